@@ -1,0 +1,17 @@
+#include "modified_regula_falsi.hpp"
+
+#include "root_finding.hpp"
+
+double modified_regula_falsi(double a, double b, double convergence_criteria,
+                             std::int32_t max_iterations,
+                             double relaxation_factor, std::FILE* out) {
+    return regula_falsi::search(test_function, a, b, convergence_criteria,
+                                max_iterations, relaxation_factor, out);
+}
+
+double modified_regula_falsi(double a, double b, double convergence_criteria,
+                             std::int32_t max_iterations,
+                             double relaxation_factor) {
+    return modified_regula_falsi(a, b, convergence_criteria, max_iterations,
+                                 relaxation_factor, stdout);
+}
