@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+
+#include "process.hpp"
+
+namespace {
+
+// With piped input nothing echoes the replies, so the prompts run together.
+const std::string prompts =
+    "Enter value for a>"
+    "Enter value for b>"
+    "Enter value for convergence criteria>"
+    "Enter max iterations>"
+    "Enter relaxation factor (.9 is suggested)>";
+
+const std::string typical_ending =
+    "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950";
+const std::string no_crossing_ending =
+    "The function doesn't cross the x-axis in this interval."
+    "Root will be set to zero.  Try again.\nroot is 0.000000";
+const std::string excessive_ending =
+    "Excessive iterations.  Root set to zero.\nroot is 0.000000";
+
+struct Session {
+    const char* name;
+    std::string input;
+    std::string after_prompts;  // everything the program prints after them
+};
+
+void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
+
+class PipedSessions : public testing::TestWithParam<Session> {};
+
+TEST_P(PipedSessions, PrintExactlyTheExpectedBytes) {
+    const ProgramRun run = run_program(GetParam().input);
+    EXPECT_EQ(run.output, prompts + GetParam().after_prompts);
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, PipedSessions,
+    testing::Values(
+        Session{"TypicalRun", "1\n1.5\n0.000001\n100\n0.9\n", typical_ending},
+        Session{"SeveralValuesOnOneLine", "1 1.5\t0.000001 100\n0.9", typical_ending},
+        Session{"NoSignChange", "1\n2\n0.000001\n100\n0.9\n", no_crossing_ending},
+        Session{"IterationLimit", "1\n1.5\n0.000001\n3\n0.9\n", excessive_ending},
+        Session{"CriteriaAboveOne", "1\n1.5\n2\n100\n0.9\n",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
+        // Every read fails on the x, so all five values stay 0.
+        Session{"NotANumberAtFirstPrompt", "x\n1.5\n0.000001\n100\n0.9\n",
+                excessive_ending},
+        // The criteria and the count stay 0; the count of 0 runs no iteration.
+        Session{"NotANumberAtLaterPrompt", "1\n1.5\nabc\n100\n0.9\n",
+                excessive_ending},
+        Session{"EndOfInputAfterTwoValues", "1\n1.5\n", excessive_ending},
+        // 4294967295 saturates to INT32_MAX iterations; read as -1 it would
+        // allow none.
+        Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9",
+                typical_ending},
+        Session{"IterationCountBelow32Bits", "1 1.5 0.000001 -4294967295 0.9",
+                excessive_ending},
+        // 1e400 is infinite: with infinite criteria the first estimate is
+        // returned, and the reads after it still work.
+        Session{"OverflowingCriteriaIsInfinite", "1 1.5 1e400 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
+        // An infinite end makes the relative width NaN, which never
+        // converges; read as the largest finite value it would.
+        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "dialogue.hpp"
+#include "memory_file.hpp"
+
+namespace {
+
+constexpr std::int32_t untouched = 12345;
+constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
+
+struct CountCase {
+    const char* input;
+    std::int32_t stored;  // `untouched` when the read must fail
+    const char* rest;     // what the read must leave in the input
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.input));
+}
+
+class IterationCountReading : public testing::TestWithParam<CountCase> {};
+
+TEST_P(IterationCountReading, ConsumesWhatPercentDWouldAndSaturates) {
+    const CountCase& c = GetParam();
+    MemoryInput in(c.input);
+    std::int32_t value = untouched;
+    regula_falsi::read_iteration_count(in.stream(), value);
+    EXPECT_EQ(value, c.stored);
+    EXPECT_EQ(in.rest(), c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, IterationCountReading,
+    testing::Values(
+        CountCase{"100\n0.9", 100, "\n0.9"},
+        CountCase{" \t\r\n\v\f 42 x", 42, " x"},
+        CountCase{"+7", 7, ""},
+        CountCase{"-7.5", -7, ".5"},
+        CountCase{"007", 7, ""},
+        CountCase{"2147483647", int32_max, ""},
+        CountCase{"2147483648", int32_max, ""},
+        CountCase{"4294967295", int32_max, ""},
+        CountCase{"-2147483648", int32_min, ""},
+        CountCase{"-2147483649", int32_min, ""},
+        CountCase{"99999999999999999999999999999999999999 1", int32_max, " 1"},
+        CountCase{"-99999999999999999999999999999999999999", int32_min, ""},
+        CountCase{"1e5", 1, "e5"},
+        // A failed read stores nothing and leaves the offending character.
+        CountCase{"x100", untouched, "x100"},
+        CountCase{"  .9", untouched, ".9"},
+        CountCase{"-x", untouched, "x"},
+        CountCase{"+-1", untouched, "-1"},
+        CountCase{"", untouched, ""},
+        CountCase{"   ", untouched, ""},
+        CountCase{"-", untouched, ""}));
+
+TEST(IterationCountReading, LeavesNulBytesInTheInput) {
+    MemoryInput in(std::string("\0" "5", 2));
+    std::int32_t value = untouched;
+    regula_falsi::read_iteration_count(in.stream(), value);
+    EXPECT_EQ(value, untouched);
+    EXPECT_EQ(in.rest(), std::string("\0" "5", 2));
+}
+
+TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
+    MemoryInput in("1e400 -1e400 2.5");
+    double big = 0.0;
+    double negative_big = 0.0;
+    double next = 0.0;
+    regula_falsi::read_real(in.stream(), big);
+    regula_falsi::read_real(in.stream(), negative_big);
+    regula_falsi::read_real(in.stream(), next);
+    EXPECT_EQ(big, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(negative_big, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(next, 2.5);
+}
+
+TEST(RealReading, FailedReadStoresNothingAndLeavesTheCharacter) {
+    MemoryInput in("abc 1");
+    double value = 7.0;
+    regula_falsi::read_real(in.stream(), value);
+    EXPECT_EQ(value, 7.0);
+    EXPECT_EQ(in.rest(), "abc 1");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "memory_file.hpp"
+#include "modified_regula_falsi.hpp"
+#include "root_finding.hpp"
+
+namespace {
+
+constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
+const double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+const std::string no_crossing =
+    "The function doesn't cross the x-axis in this interval."
+    "Root will be set to zero.  Try again.";
+const std::string excessive = "Excessive iterations.  Root set to zero.";
+std::string converged(int iterations) {
+    return "\nModified Regula Falsi Method used " + std::to_string(iterations) +
+           " iterations.";
+}
+std::string exact_zero(int iterations) {
+    return "Modified Regula Falsi Method used " + std::to_string(iterations) +
+           " iterations.";
+}
+
+std::string six_decimals(double v) {
+    if (std::isnan(v)) {
+        return "nan";  // the sign of a NaN means nothing here
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf", v);
+    return text;
+}
+
+struct Problem {
+    const char* name;
+    double a;
+    double b;
+    double convergence_criteria;
+    std::int32_t max_iterations;
+    double relaxation_factor;
+    std::string message;
+    const char* root;  // as "%lf" shows it, or "nan"
+};
+
+void PrintTo(const Problem& p, std::ostream* os) { *os << p.name; }
+
+class SolverProblems : public testing::TestWithParam<Problem> {};
+
+TEST_P(SolverProblems, PrintsOneOutcomeAndReturnsItsRoot) {
+    const Problem& p = GetParam();
+    MemoryOutput out;
+    const double root =
+        modified_regula_falsi(p.a, p.b, p.convergence_criteria, p.max_iterations,
+                              p.relaxation_factor, out.stream());
+    EXPECT_EQ(out.text(), p.message);
+    EXPECT_EQ(six_decimals(root), p.root);
+    if (std::string(p.root) == "0.000000") {
+        EXPECT_EQ(root, 0.0) << "a failed search returns exactly 0";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllOutcomes, SolverProblems,
+    testing::Values(
+        Problem{"TypicalRun", 1, 1.5, 1e-6, 100, 0.9, converged(8), "1.480950"},
+        Problem{"HalfRelaxation", 1, 1.5, 1e-6, 100, 0.5, converged(19), "1.480950"},
+        Problem{"SwappedEnds", 1.5, 1, 1e-6, 100, 0.9, converged(8), "1.480950"},
+        Problem{"PlainRegulaFalsi", 1, 1.5, 1e-6, 100, 1.0, converged(9), "1.480950"},
+        Problem{"CriteriaAboveOneStopsAtFirstEstimate", 1, 1.5, 2, 100, 0.9,
+                converged(1), "1.441089"},
+        // The first update replaces a and scales fb: the width left at the
+        // second iteration is (1.5 - 1.441089) / 0.5, below one half.
+        Problem{"SecondEstimateFollowsFirstUpdate", 1, 1.5, 0.5, 100, 0.9,
+                converged(2), "1.481934"},
+        Problem{"CriteriaOfOneNeverStopsAtFirstIteration", 1, 1.5, 1, 1, 0.9,
+                excessive, "0.000000"},
+        Problem{"IterationLimitReached", 1, 1.5, 1e-6, 3, 0.9, excessive, "0.000000"},
+        Problem{"ZeroIterationLimit", 1, 1.5, 1e-6, 0, 0.9, excessive, "0.000000"},
+        Problem{"NegativeIterationLimit", 1, 1.5, 1e-6, -7, 0.9, excessive, "0.000000"},
+        Problem{"MostNegativeIterationLimit", 1, 1.5, 2, int32_min, 0.9, excessive,
+                "0.000000"},
+        Problem{"LargestIterationLimit", 1, 1.5, 1e-6, int32_max, 0.9, converged(8),
+                "1.480950"},
+        Problem{"ZeroCriteriaNeverConverges", 1, 1.5, 0, 100, 0.9, excessive,
+                "0.000000"},
+        Problem{"NegativeCriteriaNeverConverges", 1, 1.5, -1, 100, 0.9, excessive,
+                "0.000000"},
+        // f > 0 at both ends: the secant crosses zero at -6.141668, where f is
+        // not a number.
+        Problem{"NoSignChange", 1, 2, 1e-6, 100, 0.9, no_crossing, "0.000000"},
+        Problem{"NoSignChangeButCriteriaAboveOne", 1, 2, 2, 100, 0.9, converged(1),
+                "-6.141668"},
+        Problem{"EqualEnds", 1.2, 1.2, 1e-6, 100, 0.9, no_crossing, "0.000000"},
+        Problem{"EqualEndsEvenWithCriteriaAboveOne", 1.2, 1.2, 2, 100, 0.9,
+                no_crossing, "0.000000"},
+        Problem{"LowerEndAtZero", 0, 1.5, 1e-6, 100, 0.9, no_crossing, "0.000000"},
+        Problem{"LowerEndNegative", -1, 1.5, 1e-6, 100, 0.9, no_crossing, "0.000000"},
+        Problem{"NegativeEndWithCriteriaAboveOne", -1, 1.5, 2, 100, 0.9, converged(1),
+                "nan"},
+        Problem{"InfiniteEnd", 1, inf, 2, 100, 0.9, no_crossing, "0.000000"},
+        Problem{"NaNRelaxationFactor", 1, 1.5, 1e-6, 100, nan, no_crossing,
+                "0.000000"},
+        // Regressions for sign tests done on the rounded product.  With these
+        // tiny factors the stored end values shrink until fa*fx underflows
+        // to 0 although neither factor is 0.
+        Problem{"ProductUnderflowIsNotAnExactZero", 1.4, 1.5, 0, 100, -1e-160,
+                no_crossing, "0.000000"},
+        Problem{"ProductUnderflowIsNotAnExactZeroAtOtherEnds", 1, 1.5, 0, 100,
+                -5e-162, no_crossing, "0.000000"},
+        Problem{"ProductUnderflowKeepsItsSign", 1.4, 1.5, 1e-6, 100, -1e-320,
+                converged(4), "1.479774"},
+        Problem{"SubnormalProductKeepsItsSign", 1, 1.5, 0, 100, -1e-323,
+                exact_zero(4), "1.441089"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Solver, FiveArgumentFormPrintsToStandardOutput) {
+    testing::internal::CaptureStdout();
+    const double root = modified_regula_falsi(1, 1.5, 1e-6, 100, 0.9);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), converged(8));
+    EXPECT_EQ(six_decimals(root), "1.480950");
+}
+
+// The method itself, on functions whose roots are exact, for the outcomes
+// that test_function cannot reach: it has no exact binary64 zero.
+struct Counted {
+    double (*f)(double);
+    int* calls;
+    double operator()(double x) const {
+        ++*calls;
+        return f(x);
+    }
+};
+
+struct ExactRoots : testing::Test {
+    int calls = 0;
+    MemoryOutput out;
+    double solve(double (*f)(double), double a, double b, double criteria = 1e-6,
+                 std::int32_t max_iterations = 100) {
+        return regula_falsi::search(Counted{f, &calls}, a, b, criteria,
+                                    max_iterations, 0.9, out.stream());
+    }
+};
+
+double minus_one(double x) { return x - 1.0; }
+double minus_one_and_a_half(double x) { return x - 1.5; }
+double minus_one_and_a_quarter(double x) { return x - 1.25; }
+double roots_at_one_and_two(double x) { return (x - 1.0) * (x - 2.0); }
+
+TEST_F(ExactRoots, RootAtLowerEndNeedsNoIteration) {
+    EXPECT_EQ(solve(minus_one, 1.0, 3.0), 1.0);
+    EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
+    EXPECT_EQ(calls, 2) << "both ends are evaluated before either is tested";
+}
+
+TEST_F(ExactRoots, RootAtUpperEndNeedsNoIteration) {
+    EXPECT_EQ(solve(minus_one_and_a_half, 1.0, 1.5), 1.5);
+    EXPECT_EQ(out.text(), "\nNo iterations, root was at upper range value\n");
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ExactRoots, LowerEndWinsWhenBothEndsAreRoots) {
+    EXPECT_EQ(solve(roots_at_one_and_two, 1.0, 2.0), 1.0);
+    EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
+}
+
+TEST_F(ExactRoots, EndRootIsFoundEvenWithNoIterationsAllowed) {
+    EXPECT_EQ(solve(minus_one, 1.0, 3.0, 1e-6, 0), 1.0);
+    EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
+}
+
+TEST_F(ExactRoots, EstimateOnTheRootEndsWithoutLeadingNewline) {
+    // The first secant estimate of x - 1.25 on [1, 1.5] is exactly 1.25.
+    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5), 1.25);
+    EXPECT_EQ(out.text(), exact_zero(1));
+    EXPECT_EQ(calls, 3) << "one evaluation per iteration";
+}
+
+TEST_F(ExactRoots, ConvergenceIsTestedBeforeTheExactZero) {
+    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5, 2.0), 1.25);
+    EXPECT_EQ(out.text(), converged(1));
+}
+
+// Sign tests must behave as if the product were exact.
+struct SignCase {
+    double p;
+    double q;
+    bool negative;
+    bool zero;
+};
+
+void PrintTo(const SignCase& c, std::ostream* os) {
+    *os << c.p << " times " << c.q;
+}
+
+class ExactProductSign : public testing::TestWithParam<SignCase> {};
+
+TEST_P(ExactProductSign, MatchesTheExactProduct) {
+    const SignCase& c = GetParam();
+    EXPECT_EQ(regula_falsi::product_is_negative(c.p, c.q), c.negative);
+    EXPECT_EQ(regula_falsi::product_is_zero(c.p, c.q), c.zero);
+}
+
+// Rows with tiny factors are the ones a rounded product gets wrong: it is
+// 0 for 1e-200 * -1e-200.
+INSTANTIATE_TEST_SUITE_P(
+    Factors, ExactProductSign,
+    testing::Values(SignCase{2.0, -3.0, true, false},
+                    SignCase{-2.0, -3.0, false, false},
+                    SignCase{1e-200, -1e-200, true, false},
+                    SignCase{-1e-200, -1e-200, false, false},
+                    SignCase{4.9e-324, -4.9e-324, true, false},
+                    SignCase{1e300, -1e300, true, false},
+                    SignCase{0.0, -3.0, false, true},
+                    SignCase{-0.0, 3.0, false, true},
+                    SignCase{inf, -1e-300, true, false},
+                    SignCase{0.0, inf, false, false},
+                    SignCase{nan, -1.0, false, false},
+                    SignCase{0.0, nan, false, false}));
+
+TEST(StoppingTest, ComparesTheAbsoluteWidthStrictly) {
+    EXPECT_TRUE(regula_falsi::has_converged(-0.5, 0.6));
+    EXPECT_FALSE(regula_falsi::has_converged(0.6, 0.6));
+    EXPECT_FALSE(regula_falsi::has_converged(nan, inf));
+    EXPECT_TRUE(regula_falsi::has_converged(1e300, inf));
+}
+
+}  // namespace
