@@ -68,7 +68,42 @@ INSTANTIATE_TEST_SUITE_P(
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // An infinite end makes the relative width NaN, which never
         // converges; read as the largest finite value it would.
-        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending}),
+        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending},
+        // Bad input of every kind still gives the whole dialogue and a
+        // defined root line.
+        Session{"EmptyInput", "", excessive_ending},
+        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending},
+        Session{"NulByteStopsTheReading", std::string("1\0" "1.5 0.000001 100 0.9", 21),
+                excessive_ending},
+        // A relaxation factor of 0 wipes out the stored value of the end that
+        // stays, and the search then runs to its limit.
+        Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20),
+                excessive_ending},
+        Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9",
+                excessive_ending},
+        Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending},
+        // "1.5.5" reads as 1.5 and then .5, which becomes b; [0.5, 1.5] holds
+        // the same root.
+        Session{"TwoDecimalPoints", "1.5.5 0.000001 100 0.9",
+                "\nModified Regula Falsi Method used 9 iterations.\nroot is 1.480950"},
+        Session{"ThousandDigitMantissa",
+                "1 1.5" + std::string(997, '0') + "1 0.000001 100 0.9", typical_ending},
+        Session{"ThousandDigitIterationCount",
+                "1 1.5 0.000001 " + std::string(1000, '9') + " 0.9", typical_ending},
+        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending},
+        Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9",
+                excessive_ending},
+        Session{"LargestIterationCount", "1 1.5 0.000001 2147483647 0.9",
+                typical_ending},
+        Session{"SignsAndExponentsEverywhere", "+1 +15e-1 +1E-6 +100 +9e-1",
+                typical_ending},
+        // Criteria of -1e-6 never converge, and the count reads "1e2" as 1,
+        // leaving "e2" to fail the last read.
+        Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9",
+                excessive_ending},
+        Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9",
+                excessive_ending},
+        Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
