@@ -10,23 +10,20 @@
 
 namespace regula_falsi {
 
-// What a factor contributes to the sign of a product: -1 or +1 for a finite
-// non-zero value, and the value itself for a zero, an infinity or a NaN.
-// Multiplying two of these gives the sign of the exact product, and never
-// underflows: 1e-200 * 1e-200 rounds to 0, but its sign is still +1.  Zero
-// times infinity and anything times NaN stay NaN, as with the real product.
-inline double sign_factor(double v) {
-    return (std::isfinite(v) && v != 0.0) ? std::copysign(1.0, v) : v;
-}
+// The sign tests compare the factors instead of multiplying them, because
+// the rounded product of two tiny values underflows: 1e-200 * -1e-200 is 0,
+// yet the exact product is negative.  Each test gives what the exact
+// product would: any NaN fails it, and zero times infinity, which has no
+// value, is neither negative nor zero.
 
 // p*q < 0, decided as if the product were exact.
 inline bool product_is_negative(double p, double q) {
-    return sign_factor(p) * sign_factor(q) < 0.0;
+    return (p < 0.0 && q > 0.0) || (p > 0.0 && q < 0.0);
 }
 
 // p*q == 0, decided as if the product were exact.
 inline bool product_is_zero(double p, double q) {
-    return sign_factor(p) * sign_factor(q) == 0.0;
+    return (p == 0.0 && std::isfinite(q)) || (q == 0.0 && std::isfinite(p));
 }
 
 // The stopping test.  A NaN width never converges.

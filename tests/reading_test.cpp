@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "dialogue.hpp"
+#include "reading.hpp"
 #include "memory_file.hpp"
 
 namespace {

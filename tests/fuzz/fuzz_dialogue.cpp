@@ -9,6 +9,7 @@
 
 #include "../memory_file.hpp"
 #include "dialogue.hpp"
+#include "reading.hpp"
 
 namespace {
 

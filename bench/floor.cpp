@@ -1,0 +1,40 @@
+// The same dialogue as regula-falsi without the search: five prompts, five
+// replies read by the same code, and a fixed root line.  What a run of
+// regula-falsi costs beyond this is the cost of the search itself.
+#include <cstdint>
+#include <cstdio>
+
+#include "reading.hpp"
+
+namespace {
+
+void prompt(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+    double a = 0.0;
+    double b = 0.0;
+    double convergence_criteria = 0.0;
+    std::int32_t max_iterations = 0;
+    double relaxation_factor = 0.0;
+
+    prompt("Enter value for a>");
+    regula_falsi::read_real(stdin, a);
+    prompt("Enter value for b>");
+    regula_falsi::read_real(stdin, b);
+    prompt("Enter value for convergence criteria>");
+    regula_falsi::read_real(stdin, convergence_criteria);
+    prompt("Enter max iterations>");
+    regula_falsi::read_iteration_count(stdin, max_iterations);
+    prompt("Enter relaxation factor (.9 is suggested)>");
+    regula_falsi::read_real(stdin, relaxation_factor);
+
+    std::fputs("\nModified Regula Falsi Method used 8 iterations.", stdout);
+    std::printf("\nroot is %lf", 1.480950);
+    std::fflush(stdout);
+    return 0;
+}
