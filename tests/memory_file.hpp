@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 // Everything written to stream() is available as text().
 class MemoryOutput {

@@ -11,6 +11,7 @@
 #include "memory_file.hpp"
 #include "modified_regula_falsi.hpp"
 #include "root_finding.hpp"
+#include "six_decimals.hpp"
 
 namespace {
 
@@ -30,15 +31,6 @@ std::string converged(int iterations) {
 std::string exact_zero(int iterations) {
     return "Modified Regula Falsi Method used " + std::to_string(iterations) +
            " iterations.";
-}
-
-std::string six_decimals(double v) {
-    if (std::isnan(v)) {
-        return "nan";  // the sign of a NaN means nothing here
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%lf", v);
-    return text;
 }
 
 struct Problem {

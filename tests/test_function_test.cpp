@@ -6,14 +6,9 @@
 #include <string>
 
 #include "root_finding.hpp"
+#include "six_decimals.hpp"
 
 namespace {
-
-std::string six_decimals(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%lf", v);
-    return text;
-}
 
 struct Value {
     double x;
