@@ -4,17 +4,10 @@
 
 #include <string>
 
+#include "dialogue_text.hpp"
 #include "process.hpp"
 
 namespace {
-
-// With piped input nothing echoes the replies, so the prompts run together.
-const std::string prompts =
-    "Enter value for a>"
-    "Enter value for b>"
-    "Enter value for convergence criteria>"
-    "Enter max iterations>"
-    "Enter relaxation factor (.9 is suggested)>";
 
 const std::string typical_ending =
     "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950";
@@ -36,7 +29,7 @@ class PipedSessions : public testing::TestWithParam<Session> {};
 
 TEST_P(PipedSessions, PrintExactlyTheExpectedBytes) {
     const ProgramRun run = run_program(GetParam().input);
-    EXPECT_EQ(run.output, prompts + GetParam().after_prompts);
+    EXPECT_EQ(run.output, piped_prompts + GetParam().after_prompts);
     EXPECT_EQ(run.exit_status, 0);
 }
 

@@ -7,18 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "../dialogue_text.hpp"
 #include "../memory_file.hpp"
 #include "dialogue.hpp"
 #include "reading.hpp"
 
 namespace {
-
-const std::string prompts =
-    "Enter value for a>"
-    "Enter value for b>"
-    "Enter value for convergence criteria>"
-    "Enter max iterations>"
-    "Enter relaxation factor (.9 is suggested)>";
 
 bool is_digits(const std::string& s, std::size_t from, std::size_t to) {
     if (from >= to) {
@@ -65,11 +59,11 @@ bool is_fixed_real(const std::string& s) {
 bool is_well_formed(const std::string& out) {
     const std::string root_line = "\nroot is ";
     const std::size_t root_at = out.rfind(root_line);
-    if (out.compare(0, prompts.size(), prompts) != 0 || root_at == std::string::npos ||
-        root_at < prompts.size()) {
+    if (out.compare(0, piped_prompts.size(), piped_prompts) != 0 || root_at == std::string::npos ||
+        root_at < piped_prompts.size()) {
         return false;
     }
-    return is_outcome(out.substr(prompts.size(), root_at - prompts.size())) &&
+    return is_outcome(out.substr(piped_prompts.size(), root_at - piped_prompts.size())) &&
            is_fixed_real(out.substr(root_at + root_line.size()));
 }
 
