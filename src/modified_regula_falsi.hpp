@@ -35,9 +35,9 @@ inline bool has_converged(double relative_width, double convergence_criteria) {
 //   - initial_width = |b - a| of the ends as first given;
 //   - fa and fb are f(a) and f(b) times the relaxation factor once for each
 //     earlier iteration in which that end stayed put;
-//   - exactly one message has been printed once the function returns.
-// Nothing is checked up front: NaNs and infinities flow through the
-// comparisons, which they all fail, and end the search as "no sign change".
+//   - nothing has been printed yet.
+// Every return prints exactly one outcome.  Nothing is checked up front: a
+// NaN fails every comparison, so it ends the search as "no sign change".
 template <class Function>
 double search(Function f, double a, double b, double convergence_criteria,
               std::int32_t max_iterations, double relaxation_factor,
@@ -69,7 +69,8 @@ double search(Function f, double a, double b, double convergence_criteria,
         }
 
         // Keep the part that holds the sign change; the end that stays put
-        // loses weight.  Both tests use the values stored before this step.
+        // loses weight.  All three tests use the values stored before this
+        // step.
         if (product_is_negative(fa, fx)) {
             b = x;
             fb = fx;
