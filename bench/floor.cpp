@@ -16,6 +16,7 @@ void prompt(const char* text) {
 }  // namespace
 
 int main() {
+    regula_falsi::Replies replies{stdin};
     double a = 0.0;
     double b = 0.0;
     double convergence_criteria = 0.0;
@@ -23,15 +24,15 @@ int main() {
     double relaxation_factor = 0.0;
 
     prompt("Enter value for a>");
-    regula_falsi::read_real(stdin, a);
+    regula_falsi::read_real(replies, a);
     prompt("Enter value for b>");
-    regula_falsi::read_real(stdin, b);
+    regula_falsi::read_real(replies, b);
     prompt("Enter value for convergence criteria>");
-    regula_falsi::read_real(stdin, convergence_criteria);
+    regula_falsi::read_real(replies, convergence_criteria);
     prompt("Enter max iterations>");
-    regula_falsi::read_iteration_count(stdin, max_iterations);
+    regula_falsi::read_iteration_count(replies, max_iterations);
     prompt("Enter relaxation factor (.9 is suggested)>");
-    regula_falsi::read_real(stdin, relaxation_factor);
+    regula_falsi::read_real(replies, relaxation_factor);
 
     std::fputs("\nModified Regula Falsi Method used 8 iterations.", stdout);
     std::printf("\nroot is %lf", 1.480950);

@@ -1,5 +1,6 @@
 #include "reading.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 
@@ -14,15 +15,37 @@ bool is_space(int ch) {
 
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 
-}  // namespace
-
-void read_real(std::FILE* in, double& value) {
-    // The outcome is deliberately not tested: a failed read leaves the value
-    // as it was, and the dialogue goes on with it.
-    static_cast<void>(std::fscanf(in, "%lf", &value));
+// Keeps the errno of a read that has just failed without reaching the end
+// of input.  errno was cleared before the read, so it is the read's own.
+void note_failure(Replies& replies) {
+    replies.read_error = errno != 0 ? errno : EIO;
 }
 
-void read_iteration_count(std::FILE* in, std::int32_t& value) {
+}  // namespace
+
+void read_real(Replies& replies, double& value) {
+    if (replies.read_error != 0) {
+        return;
+    }
+    // Whether a number was read is deliberately not tested: a failed read
+    // leaves the value as it was, and the dialogue goes on with it.  Only a
+    // failure of the stream itself is kept.  glibc reports a reply too long
+    // for the memory it can get as EOF with errno ENOMEM, and sets neither
+    // the end-of-file nor the error indicator.
+    errno = 0;
+    const int converted = std::fscanf(replies.stream, "%lf", &value);
+    if (std::ferror(replies.stream) ||
+        (converted == EOF && !std::feof(replies.stream))) {
+        note_failure(replies);
+    }
+}
+
+void read_iteration_count(Replies& replies, std::int32_t& value) {
+    if (replies.read_error != 0) {
+        return;
+    }
+    std::FILE* in = replies.stream;
+    errno = 0;
     int ch = std::getc(in);
     while (is_space(ch)) {
         ch = std::getc(in);
@@ -35,6 +58,8 @@ void read_iteration_count(std::FILE* in, std::int32_t& value) {
     if (!is_digit(ch)) {
         if (ch != EOF) {
             std::ungetc(ch, in);
+        } else if (std::ferror(in)) {
+            note_failure(replies);
         }
         return;
     }
@@ -55,6 +80,8 @@ void read_iteration_count(std::FILE* in, std::int32_t& value) {
     }
     if (ch != EOF) {
         std::ungetc(ch, in);
+    } else if (std::ferror(in)) {
+        note_failure(replies);
     }
 
     if (negative) {

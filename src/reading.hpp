@@ -7,15 +7,26 @@
 
 namespace regula_falsi {
 
+// Where the replies come from, and whether reading them has failed.
+struct Replies {
+    std::FILE* stream;
+    // The errno of the first read that failed for a reason other than the
+    // end of input or a reply that is no number (an I/O error, or a reply
+    // too long to hold in memory); 0 while none has.  Once it is set, every
+    // later read stores nothing, just as at the end of input, so that the
+    // replies after a lost one are never taken for the wrong values.
+    int read_error = 0;
+};
+
 // Reads a real as "%lf" does.  On a failed read (not a number, or the end of
 // input) `value` is left as it was.
-void read_real(std::FILE* in, double& value);
+void read_real(Replies& replies, double& value);
 
 // Reads an integer consuming exactly what "%d" would: white space, an
 // optional sign, decimal digits.  A reply beyond the 32-bit range saturates
 // to INT32_MAX or INT32_MIN instead of being undefined.  On a failed read
 // `value` is left as it was and the offending character stays in the input.
-void read_iteration_count(std::FILE* in, std::int32_t& value);
+void read_iteration_count(Replies& replies, std::int32_t& value);
 
 }  // namespace regula_falsi
 

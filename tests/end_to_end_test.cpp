@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 #include "dialogue_text.hpp"
 #include "process.hpp"
@@ -30,6 +31,7 @@ class PipedSessions : public testing::TestWithParam<Session> {};
 TEST_P(PipedSessions, PrintExactlyTheExpectedBytes) {
     const ProgramRun run = run_program(GetParam().input);
     EXPECT_EQ(run.output, piped_prompts + GetParam().after_prompts);
+    EXPECT_EQ(run.errors, "") << "an ordinary run is silent on standard error";
     EXPECT_EQ(run.exit_status, 0);
 }
 
@@ -98,5 +100,78 @@ INSTANTIATE_TEST_SUITE_P(
                 excessive_ending},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Failures of the streams themselves.  The dialogue runs on as at the end
+// of input, and the run ends with one diagnostic and status 1.
+struct StreamFault {
+    const char* name;
+    std::string input;
+    Streams streams;
+    std::string output;  // all of standard output that the test can see
+    std::string errors;
+    int exit_status;
+};
+
+void PrintTo(const StreamFault& f, std::ostream* os) { *os << f.name; }
+
+class StreamFaults : public testing::TestWithParam<StreamFault> {};
+
+TEST_P(StreamFaults, AreReportedAfterTheDialogue) {
+    const StreamFault& f = GetParam();
+    const ProgramRun run = run_program(f.input, f.streams);
+    EXPECT_EQ(run.output, f.output);
+    EXPECT_EQ(run.errors, f.errors);
+    EXPECT_EQ(run.exit_status, f.exit_status);
+}
+
+using Input = Streams::Input;
+using Output = Streams::Output;
+const std::string typical_replies = "1\n1.5\n0.000001\n100\n0.9\n";
+const std::string as_at_end_of_input = piped_prompts + excessive_ending;
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamFaults,
+    testing::Values(
+        StreamFault{"OutputToAFullDevice", typical_replies, {Input::file, Output::full_device},
+                    "", "regula-falsi: write error: No space left on device\n", 1},
+        StreamFault{"OutputClosed", typical_replies, {Input::file, Output::closed}, "",
+                    "regula-falsi: write error: Bad file descriptor\n", 1},
+        StreamFault{"InputClosed", typical_replies, {Input::closed, Output::pipe},
+                    as_at_end_of_input,
+                    "regula-falsi: read error: Bad file descriptor\n", 1},
+        StreamFault{"InputIsADirectory", "", {Input::directory, Output::pipe},
+                    as_at_end_of_input, "regula-falsi: read error: Is a directory\n", 1},
+        StreamFault{"PipeClosedEarlyWithSigpipeIgnored", typical_replies,
+                    {Input::file, Output::pipe_closed_early, true}, "",
+                    "regula-falsi: write error: Broken pipe\n", 1},
+        // SIGPIPE keeps its default action, which ends the program at once.
+        StreamFault{"PipeClosedEarlyEndsTheProgramBySignal", typical_replies,
+                    {Input::file, Output::pipe_closed_early, false}, "", "", -1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REGULA_FALSI_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REGULA_FALSI_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// glibc holds a whole numeric reply in memory; when that fails, the read
+// fails without setting either indicator of the stream.  Taken as the end of
+// input, the later replies would be read into the wrong values.
+TEST(StreamFaults, ReplyTooLongForTheMemoryIsAReadError) {
+#ifdef REGULA_FALSI_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
+#else
+    Streams limited;
+    limited.address_space_limit = std::size_t{64} << 20;
+    const std::string reply = "1." + std::string(100'000'000, '0');
+    const ProgramRun run = run_program(reply + " 1.5 0.000001 100 0.9", limited);
+    EXPECT_EQ(run.output, as_at_end_of_input);
+    EXPECT_EQ(run.errors, "regula-falsi: read error: Cannot allocate memory\n");
+    EXPECT_EQ(run.exit_status, 1);
+#endif
+}
 
 }  // namespace

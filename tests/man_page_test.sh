@@ -15,10 +15,11 @@ fi
 
 text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
 # Every string literal outside comments and includes is printed text; each, with its line breaks taken off,
-# "%d" shown as the page shows it (N) and the root's "%lf" left out, must
+# "%d" and "%s" shown as the page shows them (N, message) and the root's
+# "%lf" left out, must
 # appear in the page.  Read formats ("%lf" alone) are not printed text.
 literals=$(grep -hvE '^[[:space:]]*(#|//)' "$@" | grep -oE '"[^"]*"' | sed -e 's/^"//' -e 's/"$//' \
-  -e 's/\\n//g' -e 's/%d/N/g' -e 's/ *%lf$//' | grep -v '^%lf$' | grep -v '^$')
+  -e 's/\\n//g' -e 's/%d/N/g' -e 's/%s/message/g' -e 's/ *%lf$//' | grep -v '^%lf$' | grep -v '^$')
 [ -n "$literals" ] || { echo "no printed strings found in $*"; exit 1; }
 
 echo "$literals" | {

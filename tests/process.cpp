@@ -1,62 +1,121 @@
 #include "process.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
-extern char** environ;
+namespace {
 
-ProgramRun run_program(const std::string& input) {
-    char input_path[] = "/tmp/regula-falsi-input-XXXXXX";
-    const int input_fd = mkstemp(input_path);
-    if (input_fd < 0) {
+// A file that is already unlinked, so that nothing is left behind.
+int anonymous_file() {
+    char path[] = "/tmp/regula-falsi-test-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
         throw std::runtime_error("mkstemp failed");
     }
-    unlink(input_path);
-    if (write(input_fd, input.data(), input.size()) !=
-            static_cast<ssize_t>(input.size()) ||
-        lseek(input_fd, 0, SEEK_SET) != 0) {
-        throw std::runtime_error("could not write the input file");
-    }
+    unlink(path);
+    return fd;
+}
 
-    int out_pipe[2];
-    if (pipe(out_pipe) != 0) {
-        throw std::runtime_error("pipe failed");
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    return text;
+}
 
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void start_program(const Streams& streams, int input_fd, int output_fd,
+                                int unused_fd, int errors_fd) {
+    using Input = Streams::Input;
+    using Output = Streams::Output;
+    if (streams.input == Input::closed) {
+        close(STDIN_FILENO);
+    } else {
+        dup2(input_fd, STDIN_FILENO);
+    }
+    if (streams.output == Output::closed) {
+        close(STDOUT_FILENO);
+    } else {
+        dup2(output_fd, STDOUT_FILENO);
+    }
+    dup2(errors_fd, STDERR_FILENO);
+    for (int fd : {input_fd, output_fd, unused_fd, errors_fd}) {
+        if (fd > STDERR_FILENO) {
+            close(fd);
+        }
+    }
+    signal(SIGPIPE, streams.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    if (streams.address_space_limit != 0) {
+        const rlimit limit{streams.address_space_limit, streams.address_space_limit};
+        setrlimit(RLIMIT_AS, &limit);
+    }
     char program[] = REGULA_FALSI_PROGRAM;
     char* argv[] = {program, nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(input_fd);
-    close(out_pipe[1]);
-    if (spawned != 0) {
-        close(out_pipe[0]);
-        throw std::runtime_error("could not start " + std::string(program));
+    execv(program, argv);
+    _exit(127);
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& input, const Streams& streams) {
+    using Input = Streams::Input;
+    using Output = Streams::Output;
+
+    int input_fd = -1;
+    if (streams.input == Input::directory) {
+        input_fd = open("/", O_RDONLY | O_DIRECTORY);
+    } else {
+        input_fd = anonymous_file();
+        if (write(input_fd, input.data(), input.size()) !=
+                static_cast<ssize_t>(input.size()) ||
+            lseek(input_fd, 0, SEEK_SET) != 0) {
+            throw std::runtime_error("could not write the input file");
+        }
     }
 
-    ProgramRun run{"", -1};
-    char buffer[4096];
-    for (ssize_t n; (n = read(out_pipe[0], buffer, sizeof buffer)) > 0;) {
-        run.output.append(buffer, static_cast<std::size_t>(n));
+    int out_pipe[2] = {-1, -1};
+    if (streams.output == Output::full_device) {
+        out_pipe[1] = open("/dev/full", O_WRONLY);
+    } else if (pipe(out_pipe) != 0) {
+        throw std::runtime_error("pipe failed");
     }
-    close(out_pipe[0]);
+    if (streams.output == Output::pipe_closed_early) {
+        close(out_pipe[0]);  // no reader: every write meets a broken pipe
+        out_pipe[0] = -1;
+    }
+    const int errors_fd = anonymous_file();
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        start_program(streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);
+    }
+    close(input_fd);
+    close(out_pipe[1]);
+
+    ProgramRun run{"", "", -1};
+    if (out_pipe[0] >= 0) {
+        run.output = read_all(out_pipe[0]);
+        close(out_pipe[0]);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) {
         run.exit_status = WEXITSTATUS(status);
     }
+    lseek(errors_fd, 0, SEEK_SET);
+    run.errors = read_all(errors_fd);
+    close(errors_fd);
     return run;
 }

@@ -2,15 +2,27 @@
 #ifndef REGULA_FALSI_TESTS_PROCESS_HPP
 #define REGULA_FALSI_TESTS_PROCESS_HPP
 
+#include <cstddef>
 #include <string>
 
 struct ProgramRun {
-    std::string output;  // the whole of standard output
+    std::string output;  // the whole of standard output, when it is a pipe
+    std::string errors;  // the whole of standard error
     int exit_status;     // -1 unless the program exited normally
 };
 
-// Runs the program with `input` as its standard input, read from a file as
-// a shell redirection or pipe would give it: every byte, then the end.
-ProgramRun run_program(const std::string& input);
+// How the program's standard streams are set up.  By default its input is
+// read from a file, as a shell redirection would give it (every byte, then
+// the end), and its output goes into a pipe that is read to its end.
+struct Streams {
+    enum class Input { file, closed, directory };
+    enum class Output { pipe, closed, full_device, pipe_closed_early };
+    Input input = Input::file;
+    Output output = Output::pipe;
+    bool ignore_sigpipe = false;
+    std::size_t address_space_limit = 0;  // in bytes; 0 for none
+};
+
+ProgramRun run_program(const std::string& input, const Streams& streams = {});
 
 #endif

@@ -32,7 +32,8 @@ TEST_P(IterationCountReading, ConsumesWhatPercentDWouldAndSaturates) {
     const CountCase& c = GetParam();
     MemoryInput in(c.input);
     std::int32_t value = untouched;
-    regula_falsi::read_iteration_count(in.stream(), value);
+    regula_falsi::Replies replies{in.stream()};
+    regula_falsi::read_iteration_count(replies, value);
     EXPECT_EQ(value, c.stored);
     EXPECT_EQ(in.rest(), c.rest);
 }
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IterationCountReading, LeavesNulBytesInTheInput) {
     MemoryInput in(std::string("\0" "5", 2));
     std::int32_t value = untouched;
-    regula_falsi::read_iteration_count(in.stream(), value);
+    regula_falsi::Replies replies{in.stream()};
+    regula_falsi::read_iteration_count(replies, value);
     EXPECT_EQ(value, untouched);
     EXPECT_EQ(in.rest(), std::string("\0" "5", 2));
 }
@@ -75,9 +77,10 @@ TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
     double big = 0.0;
     double negative_big = 0.0;
     double next = 0.0;
-    regula_falsi::read_real(in.stream(), big);
-    regula_falsi::read_real(in.stream(), negative_big);
-    regula_falsi::read_real(in.stream(), next);
+    regula_falsi::Replies replies{in.stream()};
+    regula_falsi::read_real(replies, big);
+    regula_falsi::read_real(replies, negative_big);
+    regula_falsi::read_real(replies, next);
     EXPECT_EQ(big, std::numeric_limits<double>::infinity());
     EXPECT_EQ(negative_big, -std::numeric_limits<double>::infinity());
     EXPECT_EQ(next, 2.5);
@@ -86,7 +89,8 @@ TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
 TEST(RealReading, FailedReadStoresNothingAndLeavesTheCharacter) {
     MemoryInput in("abc 1");
     double value = 7.0;
-    regula_falsi::read_real(in.stream(), value);
+    regula_falsi::Replies replies{in.stream()};
+    regula_falsi::read_real(replies, value);
     EXPECT_EQ(value, 7.0);
     EXPECT_EQ(in.rest(), "abc 1");
 }

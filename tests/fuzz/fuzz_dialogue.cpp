@@ -73,12 +73,13 @@ constexpr std::int32_t longest_search = 1000000;
 
 bool asks_for_a_long_search(const std::string& input) {
     MemoryInput in(input);
+    regula_falsi::Replies replies{in.stream()};
     double ignored = 0.0;
     for (int i = 0; i < 3; ++i) {
-        regula_falsi::read_real(in.stream(), ignored);
+        regula_falsi::read_real(replies, ignored);
     }
     std::int32_t max_iterations = 0;
-    regula_falsi::read_iteration_count(in.stream(), max_iterations);
+    regula_falsi::read_iteration_count(replies, max_iterations);
     return max_iterations > longest_search;
 }
 
@@ -91,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MemoryInput in(input);
     MemoryOutput out;
-    regula_falsi::run_dialogue(in.stream(), out.stream());
-    if (!is_well_formed(out.text())) {
+    const regula_falsi::StreamErrors errors =
+        regula_falsi::run_dialogue(in.stream(), out.stream());
+    // Memory streams never fail, so any error reported is a fault.
+    if (errors.read != 0 || errors.write != 0 || !is_well_formed(out.text())) {
         std::abort();
     }
     return 0;
