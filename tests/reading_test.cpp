@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "reading.hpp"
 #include "memory_file.hpp"
@@ -93,6 +94,63 @@ TEST(RealReading, FailedReadStoresNothingAndLeavesTheCharacter) {
     regula_falsi::read_real(replies, value);
     EXPECT_EQ(value, 7.0);
     EXPECT_EQ(in.rest(), "abc 1");
+}
+
+// What one read of an iteration count did: the value it stored, or
+// `untouched`, and what it left unread.
+struct CountRead {
+    std::int32_t value;
+    std::string rest;
+    bool operator==(const CountRead&) const = default;
+};
+
+void PrintTo(const CountRead& r, std::ostream* os) {
+    *os << r.value << " leaving " << testing::PrintToString(r.rest);
+}
+
+CountRead read_with_the_c_library(const std::string& input) {
+    MemoryInput in(input);
+    int value = untouched;
+    if (std::fscanf(in.stream(), "%d", &value) != 1) {
+        value = untouched;  // a failed conversion stores nothing
+    }
+    return {value, in.rest()};
+}
+
+CountRead read_with_read_iteration_count(const std::string& input) {
+    MemoryInput in(input);
+    regula_falsi::Replies replies{in.stream()};
+    std::int32_t value = untouched;
+    regula_falsi::read_iteration_count(replies, value);
+    return {value, in.rest()};
+}
+
+// Every string of up to six characters over an alphabet that takes in each
+// part of the grammar: white space, both signs, digits (leading zeros too),
+// and characters that end or spoil a number.  Six characters stay within
+// 32 bits, so "%d" is defined on each string, and `untouched` cannot be
+// written with these digits, so it shows a read that stored nothing.
+TEST(IterationCountReading, ConsumesExactlyWhatTheCLibraryConsumes) {
+    const std::string alphabet = " \n+-019x.";
+    std::size_t compared = 0;
+    for (std::size_t length = 0; length <= 6; ++length) {
+        // The string's characters as digits in base alphabet.size(),
+        // counted up like an odometer.
+        std::vector<std::size_t> digits(length, 0);
+        std::string input(length, alphabet[0]);
+        for (bool more = true; more; ++compared) {
+            ASSERT_EQ(read_with_read_iteration_count(input),
+                      read_with_the_c_library(input))
+                << "first string that differs: " << testing::PrintToString(input);
+            more = false;
+            for (std::size_t i = 0; i < length && !more; ++i) {
+                more = ++digits[i] < alphabet.size();
+                digits[i] %= alphabet.size();
+                input[i] = alphabet[digits[i]];
+            }
+        }
+    }
+    EXPECT_EQ(compared, std::size_t{597871}) << "strings of length 0 to 6 over 9 characters";
 }
 
 }  // namespace
