@@ -447,8 +447,16 @@ int check(const Guide& g, const std::string& readme_path, const std::string& pag
         problems.push_back(readme_path + ": lacks the sentence \"" +
                            g.smallest_criteria_sentence + "\"");
     }
+    std::string page = read_file(page_path);
+    for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
+        page.erase(at, 1);  // the page's minus signs, \-, as they read
+    }
+    if (page.find(g.smallest_criteria_sentence) == std::string::npos) {
+        problems.push_back(page_path + ": lacks the sentence \"" +
+                           g.smallest_criteria_sentence + "\"");
+    }
     Rows rows;
-    const std::string difference = tbl_rows(lines_of(read_file(page_path)), g.roots, rows)
+    const std::string difference = tbl_rows(lines_of(page), g.roots, rows)
                                        ? first_difference(g.roots, rows)
                                        : "table \"" + g.roots.name + "\": not found";
     if (!difference.empty()) {

@@ -7,13 +7,13 @@ page=$1
 shift
 status=0
 
-warnings=$(groff -man -ww -z "$page" 2>&1)
+warnings=$(groff -t -man -ww -z "$page" 2>&1)
 if [ -n "$warnings" ]; then
   printf 'groff warns about %s:\n%s\n' "$page" "$warnings"
   status=1
 fi
 
-text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
+text=$(groff -t -man -Tascii -P-cbou "$page" 2>/dev/null)
 # Every string literal outside comments and includes is printed text; each, with its line breaks taken off,
 # "%d" and "%s" shown as the page shows them (N, message) and the root's
 # "%lf" left out, must
