@@ -230,9 +230,11 @@ struct Guide {
     std::string smallest_criteria_sentence;
 };
 
-const double factors[] = {0.1, 0.3, 0.5, 0.7, 0.8, 0.9, 0.95, 0.99, 1.0};
-const char* const factor_names[] = {"0.1", "0.3", "0.5", "0.7", "0.8",
-                                    "0.9", "0.95", "0.99", "1"};
+// A setting as the user types it, read as the program reads it.
+double typed(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+const char* const factors[] = {"0.1", "0.3", "0.5", "0.7", "0.8",
+                               "0.9", "0.95", "0.99", "1"};
 
 Guide make_guide() {
     const std::vector<double> roots = roots_in_scan_range();
@@ -255,11 +257,11 @@ Guide make_guide() {
     for (const Bracket& br : columns) {
         g.factors.header.push_back(bracket_name(br));
     }
-    for (std::size_t i = 0; i < std::size(factors); ++i) {
-        std::vector<std::string> row{factor_names[i]};
+    for (const char* factor : factors) {
+        std::vector<std::string> row{factor};
         for (const Bracket& br : columns) {
             row.push_back(
-                search(value(br.a), value(br.b), criteria, iterations, factors[i]).outcome);
+                search(value(br.a), value(br.b), criteria, iterations, typed(factor)).outcome);
         }
         g.factors.rows.push_back(row);
     }
@@ -270,14 +272,15 @@ Guide make_guide() {
     // and each one near where the criteria stops being met.
     int smallest = 0;
     for (int k = 1; k <= 30; ++k) {
-        const Search s = search(1.0, 1.5, std::pow(10.0, -k), iterations, suggested_factor);
+        const std::string text = "1e-" + std::to_string(k);
+        const Search s = search(1.0, 1.5, typed(text), iterations, suggested_factor);
         if (!s.converged) {
-            g.criteria.rows.push_back({"1e-" + std::to_string(k), s.outcome});
+            g.criteria.rows.push_back({text, s.outcome});
             break;
         }
         smallest = k;
         if (k % 3 == 0 || k >= 12) {
-            g.criteria.rows.push_back({"1e-" + std::to_string(k), s.outcome});
+            g.criteria.rows.push_back({text, s.outcome});
         }
     }
     g.smallest_criteria_sentence = "The smallest criteria that is met on [1, 1.5] is 1e-" +
@@ -285,21 +288,22 @@ Guide make_guide() {
     return g;
 }
 
+std::string markdown_line(const std::vector<std::string>& cells) {
+    std::string text = "|";
+    for (const std::string& cell : cells) {
+        text += " " + cell + " |";
+    }
+    return text;
+}
+
 std::string markdown(const Table& t) {
-    auto line = [](const std::vector<std::string>& cells) {
-        std::string text = "|";
-        for (const std::string& cell : cells) {
-            text += " " + cell + " |";
-        }
-        return text + "\n";
-    };
-    std::string text = line(t.header) + "|";
+    std::string text = markdown_line(t.header) + "\n|";
     for (std::size_t i = 0; i < t.header.size(); ++i) {
         text += "---|";
     }
     text += "\n";
     for (const auto& row : t.rows) {
-        text += line(row);
+        text += markdown_line(row) + "\n";
     }
     return text;
 }
@@ -370,10 +374,8 @@ std::vector<std::string> split(const std::string& line, char separator) {
 using Rows = std::vector<std::vector<std::string>>;
 
 bool markdown_rows(const std::vector<std::string>& lines, const Table& t, Rows& rows) {
-    const std::string header = trim(markdown({t.name, t.header, {}}).substr(
-        0, markdown({t.name, t.header, {}}).find('\n')));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (trim(lines[i]) != header) {
+        if (trim(lines[i]) != markdown_line(t.header)) {
             continue;
         }
         for (std::size_t j = i + 2; j < lines.size() && trim(lines[j]).rfind('|', 0) == 0; ++j) {
@@ -410,7 +412,7 @@ std::string first_difference(const Table& t, const Rows& rows) {
     for (std::size_t r = 0; r < t.rows.size() || r < rows.size(); ++r) {
         const std::string where = "table \"" + t.name + "\", row " + std::to_string(r + 1);
         if (r >= rows.size()) {
-            return where + ": missing; the program gives " + markdown({"", t.rows[r], {}}).substr(0, markdown({"", t.rows[r], {}}).find('\n'));
+            return where + ": missing; the program gives " + markdown_line(t.rows[r]);
         }
         if (r >= t.rows.size()) {
             return where + ": the program gives no such row";
