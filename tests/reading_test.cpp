@@ -2,14 +2,18 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "reading.hpp"
+#include <stdio.h>  // fopencookie (GNU)
+
 #include "memory_file.hpp"
+#include "reading.hpp"
 
 namespace {
 
@@ -94,6 +98,62 @@ TEST(RealReading, FailedReadStoresNothingAndLeavesTheCharacter) {
     regula_falsi::read_real(replies, value);
     EXPECT_EQ(value, 7.0);
     EXPECT_EQ(in.rest(), "abc 1");
+}
+
+// A stream whose first read fails with EIO and whose later reads give
+// `later`, as a device with a passing fault would.
+class FailingOnceInput {
+public:
+    explicit FailingOnceInput(std::string later) : later_(std::move(later)) {
+        file_ = fopencookie(this, "r", {&FailingOnceInput::read, nullptr, nullptr, nullptr});
+    }
+    ~FailingOnceInput() { std::fclose(file_); }
+    FailingOnceInput(const FailingOnceInput&) = delete;
+    FailingOnceInput& operator=(const FailingOnceInput&) = delete;
+
+    std::FILE* stream() const { return file_; }
+
+private:
+    static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+        auto* self = static_cast<FailingOnceInput*>(cookie);
+        if (!self->failed_) {
+            self->failed_ = true;
+            errno = EIO;
+            return -1;
+        }
+        const std::size_t n = std::min(size, self->later_.size() - self->at_);
+        self->later_.copy(buffer, n, self->at_);
+        self->at_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    std::string later_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+    std::FILE* file_;
+};
+
+// After a failed read the replies that follow could belong to any prompt,
+// so none of them may be taken, whichever reader met the failure.
+TEST(ReadFailure, IsKeptAndEveryLaterReadStoresNothing) {
+    for (bool count_first : {false, true}) {
+        FailingOnceInput in("2.5 7 2.5 7");
+        regula_falsi::Replies replies{in.stream()};
+        double real = 1.0;
+        std::int32_t count = 1;
+        for (int i = 0; i < 2; ++i) {
+            if (count_first) {
+                regula_falsi::read_iteration_count(replies, count);
+                regula_falsi::read_real(replies, real);
+            } else {
+                regula_falsi::read_real(replies, real);
+                regula_falsi::read_iteration_count(replies, count);
+            }
+        }
+        EXPECT_EQ(replies.read_error, EIO) << "count first: " << count_first;
+        EXPECT_EQ(real, 1.0) << "count first: " << count_first;
+        EXPECT_EQ(count, 1) << "count first: " << count_first;
+    }
 }
 
 // What one read of an iteration count did: the value it stored, or
