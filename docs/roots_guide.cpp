@@ -225,6 +225,7 @@ struct Table {
 
 struct Guide {
     Table roots;
+    Table others;
     Table factors;
     Table criteria;
     std::string smallest_criteria_sentence;
@@ -248,6 +249,23 @@ Guide make_guide() {
         const Search s = search(value(br.a), value(br.b), criteria, iterations,
                                 suggested_factor);
         g.roots.rows.push_back({decimal(br.a), decimal(br.b), s.root, s.outcome});
+    }
+
+    // Intervals that do not hold exactly one root, and what becomes of them.
+    g.others = {"Other intervals", {"a", "b", "roots inside", "outcome", "root printed"}, {}};
+    for (const Bracket& br : {Bracket{200, 500}, Bracket{300, 1500}, Bracket{1500, 2200},
+                              Bracket{250, 450}, Bracket{200, 3000}}) {
+        long inside = 0;
+        for (double r : roots) {
+            inside += value(br.a) < r && r < value(br.b);
+        }
+        const Search s = search(value(br.a), value(br.b), criteria, iterations,
+                                suggested_factor);
+        const std::string outcome = s.converged            ? s.outcome + " iterations"
+                                    : s.outcome == "limit" ? "limit"
+                                                           : "no sign change";
+        g.others.rows.push_back(
+            {decimal(br.a), decimal(br.b), std::to_string(inside), outcome, s.root});
     }
 
     // [1, 1.5], the first and the last root's bracket.
@@ -436,7 +454,7 @@ int check(const Guide& g, const std::string& readme_path, const std::string& pag
     std::vector<std::string> problems;
     const std::string readme = read_file(readme_path);
     const std::vector<std::string> readme_lines = lines_of(readme);
-    for (const Table* t : {&g.roots, &g.factors, &g.criteria}) {
+    for (const Table* t : {&g.roots, &g.others, &g.factors, &g.criteria}) {
         Rows rows;
         const std::string difference =
             markdown_rows(readme_lines, *t, rows) ? first_difference(*t, rows)
@@ -533,8 +551,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "tables") {
         const Guide g = make_guide();
-        std::printf("%s\n%s\n%s\n%s\n\n%s", markdown(g.roots).c_str(),
-                    markdown(g.factors).c_str(), markdown(g.criteria).c_str(),
+        std::printf("%s\n%s\n%s\n%s\n%s\n\n%s", markdown(g.roots).c_str(),
+                    markdown(g.others).c_str(), markdown(g.factors).c_str(), markdown(g.criteria).c_str(),
                     g.smallest_criteria_sentence.c_str(), tbl(g.roots).c_str());
         return 0;
     }
