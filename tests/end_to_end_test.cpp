@@ -98,7 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                 excessive_ending},
         Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9",
                 excessive_ending},
-        Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending}),
+        Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
+        // The convergence test looks only at the width, so a success can
+        // come with an estimate that is no root of the interval.
+        Session{"NegativeFactorLeavesTheInterval", "0.1 1.2 0.9 100 -0.5",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is -0.374108"},
+        Session{"FactorOfMinusOneLeavesTheInterval", "1 1.5 0.5 100 -1",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.556933"},
+        Session{"NaNFactorConvergesOnANaNEstimate", "1 1.5 0.9 100 nan",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is nan"},
+        // The count stops at the point, and ".5" becomes the factor.
+        Session{"FractionalIterationCount", "1 1.5 0.000001 100.5 0.9",
+                "\nModified Regula Falsi Method used 19 iterations.\nroot is 1.480950"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Failures of the streams themselves.  The dialogue runs on as at the end
