@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include <string>
-#include <vector>
 
 #include "dialogue_text.hpp"
 #include "process.hpp"
@@ -112,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\nModified Regula Falsi Method used 19 iterations.\nroot is 1.480950"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Failures of the streams themselves.  The dialogue runs on as at the end
-// of input, and the run ends with one diagnostic and status 1.
+// Failures of the streams themselves.  The dialogue runs on (after a read
+// failure, as at the end of input), and the run ends with one diagnostic
+// and status 1; only an unignored SIGPIPE ends it at once.
 struct StreamFault {
     const char* name;
     std::string input;
@@ -137,7 +137,7 @@ TEST_P(StreamFaults, AreReportedAfterTheDialogue) {
 
 using Input = Streams::Input;
 using Output = Streams::Output;
-const std::string typical_replies = "1\n1.5\n0.000001\n100\n0.9\n";
+const std::string typical_replies = "1 1.5 0.000001 100 0.9\n";
 const std::string as_at_end_of_input = piped_prompts + excessive_ending;
 
 INSTANTIATE_TEST_SUITE_P(
