@@ -1,12 +1,14 @@
 // The modified regula falsi method over any function of one real, so that
 // tests can drive it with functions whose roots are exact.  The program
-// itself uses it only through modified_regula_falsi() in root_finding.hpp.
+// itself uses it only through the functions of root_finding.hpp.
 #ifndef REGULA_FALSI_MODIFIED_REGULA_FALSI_HPP
 #define REGULA_FALSI_MODIFIED_REGULA_FALSI_HPP
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "root_finding.hpp"
 
 namespace regula_falsi {
 
@@ -36,21 +38,22 @@ inline bool has_converged(double relative_width, double convergence_criteria) {
 //   - fa and fb are f(a) and f(b) times the relaxation factor once for each
 //     earlier iteration in which that end stayed put;
 //   - nothing has been printed yet.
-// Every return prints exactly one outcome.  Nothing is checked up front: a
-// NaN fails every comparison, so it ends the search as "no sign change".
+// Every return prints exactly one outcome and names it.  Nothing is checked
+// up front: a NaN fails every comparison, so it ends the search as "no sign
+// change".
 template <class Function>
-double search(Function f, double a, double b, double convergence_criteria,
-              std::int32_t max_iterations, double relaxation_factor,
-              std::FILE* out) {
+Solution search(Function f, double a, double b, double convergence_criteria,
+                std::int32_t max_iterations, double relaxation_factor,
+                std::FILE* out) {
     double fa = f(a);
     double fb = f(b);
     if (fa == 0.0) {
         std::fputs("\nNo iterations,root was at lower range value\n", out);
-        return a;
+        return {a, Outcome::root_at_a};
     }
     if (fb == 0.0) {
         std::fputs("\nNo iterations, root was at upper range value\n", out);
-        return b;
+        return {b, Outcome::root_at_b};
     }
 
     const double initial_width = std::fabs(b - a);
@@ -65,7 +68,7 @@ double search(Function f, double a, double b, double convergence_criteria,
         if (has_converged(relative_width, convergence_criteria)) {
             std::fprintf(out, "\nModified Regula Falsi Method used %d iterations.",
                          static_cast<int>(i));
-            return x;
+            return {x, Outcome::converged};
         }
 
         // Keep the part that holds the sign change; the end that stays put
@@ -82,12 +85,12 @@ double search(Function f, double a, double b, double convergence_criteria,
         } else if (product_is_zero(fa, fx)) {
             std::fprintf(out, "Modified Regula Falsi Method used %d iterations.",
                          static_cast<int>(i));
-            return x;
+            return {x, Outcome::exact_zero};
         } else {
             std::fputs("The function doesn't cross the x-axis in this interval."
                        "Root will be set to zero.  Try again.",
                        out);
-            return 0.0;
+            return {0.0, Outcome::no_sign_change};
         }
 
         // Leave before ++i could overflow when max_iterations is INT32_MAX.
@@ -96,7 +99,7 @@ double search(Function f, double a, double b, double convergence_criteria,
         }
     }
     std::fputs("Excessive iterations.  Root set to zero.", out);
-    return 0.0;
+    return {0.0, Outcome::iteration_limit};
 }
 
 }  // namespace regula_falsi

@@ -18,15 +18,22 @@ struct Replies {
     int read_error = 0;
 };
 
-// Reads a real as "%lf" does.  On a failed read (not a number, or the end of
-// input) `value` is left as it was.
-void read_real(Replies& replies, double& value);
+// What one read met.  Only `taken` stores a value.
+enum class Reply {
+    taken,
+    not_a_number,  // something other than white space, left in the input
+    end_of_input,  // nothing but white space before the end
+    read_failed,   // this read or an earlier one set `read_error`
+};
+
+// Reads a real as "%lf" does.  On a failed read `value` is left as it was.
+Reply read_real(Replies& replies, double& value);
 
 // Reads an integer consuming exactly what "%d" would: white space, an
 // optional sign, decimal digits.  A reply beyond the 32-bit range saturates
 // to INT32_MAX or INT32_MIN instead of being undefined.  On a failed read
 // `value` is left as it was and the offending character stays in the input.
-void read_iteration_count(Replies& replies, std::int32_t& value);
+Reply read_iteration_count(Replies& replies, std::int32_t& value);
 
 }  // namespace regula_falsi
 

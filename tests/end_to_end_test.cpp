@@ -17,10 +17,32 @@ const std::string no_crossing_ending =
 const std::string excessive_ending =
     "Excessive iterations.  Root set to zero.\nroot is 0.000000";
 
+// The diagnostics, and the exit status that goes with each.
+constexpr int found = 0;
+constexpr int not_found = 1;
+constexpr int trouble = 2;
+
+std::string not_a_number(const std::string& value) {
+    return "regula-falsi: the reply for " + value +
+           " is not a number; it and every later value count as 0\n";
+}
+std::string input_ended(const std::string& value) {
+    return "regula-falsi: the input ended before the reply for " + value +
+           "; it and every later value count as 0\n";
+}
+std::string untrusted(const std::string& what, const std::string& why) {
+    return "regula-falsi: the root printed " + what + ": " + why + "\n";
+}
+const std::string same_sign = "f has the same sign at both ends";
+const std::string bad_factor = "the relaxation factor is outside (0, 1]";
+const std::string large_criteria = "the convergence criteria is not below 1";
+
 struct Session {
     const char* name;
     std::string input;
     std::string after_prompts;  // everything the program prints after them
+    std::string errors = "";
+    int exit_status = found;
 };
 
 void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
@@ -30,8 +52,8 @@ class PipedSessions : public testing::TestWithParam<Session> {};
 TEST_P(PipedSessions, PrintExactlyTheExpectedBytes) {
     const ProgramRun run = run_program(GetParam().input);
     EXPECT_EQ(run.output, piped_prompts + GetParam().after_prompts);
-    EXPECT_EQ(run.errors, "") << "an ordinary run is silent on standard error";
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, GetParam().errors);
+    EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,43 +61,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Session{"TypicalRun", "1\n1.5\n0.000001\n100\n0.9\n", typical_ending},
         Session{"SeveralValuesOnOneLine", "1 1.5\t0.000001 100\n0.9", typical_ending},
-        Session{"NoSignChange", "1\n2\n0.000001\n100\n0.9\n", no_crossing_ending},
-        Session{"IterationLimit", "1\n1.5\n0.000001\n3\n0.9\n", excessive_ending},
+        Session{"NoSignChange", "1\n2\n0.000001\n100\n0.9\n", no_crossing_ending, "", not_found},
+        Session{"IterationLimit", "1\n1.5\n0.000001\n3\n0.9\n", excessive_ending, "", not_found},
         Session{"CriteriaAboveOne", "1\n1.5\n2\n100\n0.9\n",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // Every read fails on the x, so all five values stay 0.
         Session{"NotANumberAtFirstPrompt", "x\n1.5\n0.000001\n100\n0.9\n",
-                excessive_ending},
+                excessive_ending, not_a_number("a"), trouble},
         // The criteria and the count stay 0; the count of 0 runs no iteration.
         Session{"NotANumberAtLaterPrompt", "1\n1.5\nabc\n100\n0.9\n",
-                excessive_ending},
-        Session{"EndOfInputAfterTwoValues", "1\n1.5\n", excessive_ending},
+                excessive_ending, not_a_number("convergence criteria"), trouble},
+        Session{"EndOfInputAfterTwoValues", "1\n1.5\n", excessive_ending,
+                input_ended("convergence criteria"), trouble},
         // 4294967295 saturates to INT32_MAX iterations; read as -1 it would
         // allow none.
         Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9",
                 typical_ending},
         Session{"IterationCountBelow32Bits", "1 1.5 0.000001 -4294967295 0.9",
-                excessive_ending},
+                excessive_ending, "", not_found},
         // 1e400 is infinite: with infinite criteria the first estimate is
         // returned, and the reads after it still work.
         Session{"OverflowingCriteriaIsInfinite", "1 1.5 1e400 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // An infinite end makes the relative width NaN, which never
         // converges; read as the largest finite value it would.
-        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending},
+        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending, "",
+                not_found},
         // Bad input of every kind still gives the whole dialogue and a
         // defined root line.
-        Session{"EmptyInput", "", excessive_ending},
-        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending},
+        Session{"EmptyInput", "", excessive_ending, input_ended("a"), trouble},
+        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended("a"),
+                trouble},
         Session{"NulByteStopsTheReading", std::string("1\0" "1.5 0.000001 100 0.9", 21),
-                excessive_ending},
+                excessive_ending, not_a_number("b"), trouble},
         // A relaxation factor of 0 wipes out the stored value of the end that
         // stays, and the search then runs to its limit.
         Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20),
-                excessive_ending},
+                excessive_ending, not_a_number("relaxation factor"), trouble},
         Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9",
-                excessive_ending},
-        Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending},
+                excessive_ending, not_a_number("a"), trouble},
+        Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending,
+                not_a_number("b"), trouble},
         // "1.5.5" reads as 1.5 and then .5, which becomes b; [0.5, 1.5] holds
         // the same root.
         Session{"TwoDecimalPoints", "1.5.5 0.000001 100 0.9",
@@ -84,9 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "1 1.5" + std::string(997, '0') + "1 0.000001 100 0.9", typical_ending},
         Session{"ThousandDigitIterationCount",
                 "1 1.5 0.000001 " + std::string(1000, '9') + " 0.9", typical_ending},
-        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending},
+        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending, "",
+                not_found},
         Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9",
-                excessive_ending},
+                excessive_ending, "", not_found},
         Session{"LargestIterationCount", "1 1.5 0.000001 2147483647 0.9",
                 typical_ending},
         Session{"SignsAndExponentsEverywhere", "+1 +15e-1 +1E-6 +100 +9e-1",
@@ -94,26 +121,97 @@ INSTANTIATE_TEST_SUITE_P(
         // Criteria of -1e-6 never converge, and the count reads "1e2" as 1,
         // leaving "e2" to fail the last read.
         Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9",
-                excessive_ending},
+                excessive_ending, not_a_number("relaxation factor"), trouble},
         Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9",
-                excessive_ending},
+                excessive_ending, not_a_number("max iterations"), trouble},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
         // The convergence test looks only at the width, so a success can
         // come with an estimate that is no root of the interval.
         Session{"NegativeFactorLeavesTheInterval", "0.1 1.2 0.9 100 -0.5",
-                "\nModified Regula Falsi Method used 2 iterations.\nroot is -0.374108"},
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is -0.374108",
+                untrusted("lies outside the interval [0.1, 1.2]", bad_factor), not_found},
         Session{"FactorOfMinusOneLeavesTheInterval", "1 1.5 0.5 100 -1",
-                "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.556933"},
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.556933",
+                untrusted("lies outside the interval [1, 1.5]", bad_factor), not_found},
         Session{"NaNFactorConvergesOnANaNEstimate", "1 1.5 0.9 100 nan",
-                "\nModified Regula Falsi Method used 2 iterations.\nroot is nan"},
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is nan",
+                untrusted("is not a number", bad_factor), not_found},
         // The count stops at the point, and ".5" becomes the factor.
         Session{"FractionalIterationCount", "1 1.5 0.000001 100.5 0.9",
-                "\nModified Regula Falsi Method used 19 iterations.\nroot is 1.480950"}),
+                "\nModified Regula Falsi Method used 19 iterations.\nroot is 1.480950"},
+        // "%d" reads "1e3" as 1; the "e3" then fails the next read, and
+        // that read is the one reported.
+        Session{"ExponentInTheCount", "1 1.5 0.000001 1e3 0.9", excessive_ending,
+                not_a_number("relaxation factor"), trouble},
+        // What follows the fifth reply is never read, so it is no fault.
+        Session{"TextAfterTheFifthReply", "1 1.5 0.000001 100 0.9x", typical_ending},
+        // A lost reply is trouble even where the search then finds a root
+        // in the interval: it ran on settings that were not asked for.
+        Session{"TroubleOutranksAFoundRoot", "1 1.5 2 100 x",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089",
+                not_a_number("relaxation factor"), trouble},
+        // Successes whose root is no root of the interval, with the likeliest
+        // reason why.
+        Session{"SameSignAtBothEndsGivesARootOutside", "1.5 2.2 0.000001 100 0.9",
+                "\nModified Regula Falsi Method used 7 iterations.\nroot is 1.480950",
+                untrusted("lies outside the interval [1.5, 2.2]", same_sign), not_found},
+        // The interval is shown smaller end first.
+        Session{"IntervalWithoutARoot", "0.45 0.25 0.000001 100 0.9",
+                "\nModified Regula Falsi Method used 9 iterations.\nroot is 0.487372",
+                untrusted("lies outside the interval [0.25, 0.45]", same_sign), not_found},
+        Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
+                untrusted("lies outside the interval [1, 2]", same_sign), not_found},
+        Session{"CriteriaAboveOneOutsideTheDomain", "0 1 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is -nan",
+                untrusted("is not a number", large_criteria), not_found},
+        Session{"HugeFactorGivesAnInfiniteRoot", "13 24 1 18 1e308",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is inf",
+                untrusted("is infinite", bad_factor), not_found},
+        // A factor outside (0, 1] is no fault in itself.
+        Session{"InfiniteFactorWithARootInside", "1 1.5 0.9 100 inf",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.441089"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Each of the five replies lost in turn, by a letter and by the end of the
+// input: the replies before it are taken, it and the later ones count as 0.
+// Every such run then reaches the iteration limit (no iteration is allowed
+// before the count, and a factor of 0 stalls the search).
+struct LostReply {
+    const char* value;  // as the prompt names it
+    std::string replies_before;
+};
+
+void PrintTo(const LostReply& r, std::ostream* os) { *os << r.value; }
+
+class LostReplies : public testing::TestWithParam<LostReply> {};
+
+TEST_P(LostReplies, AreReportedOnceAndCountAsTrouble) {
+    const LostReply& r = GetParam();
+    for (const bool by_a_letter : {true, false}) {
+        const ProgramRun run =
+            run_program(r.replies_before + (by_a_letter ? "q 1.5 0.000001 100 0.9\n" : ""));
+        EXPECT_EQ(run.output, piped_prompts + excessive_ending);
+        EXPECT_EQ(run.errors, by_a_letter ? not_a_number(r.value) : input_ended(r.value));
+        EXPECT_EQ(run.exit_status, trouble);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachReply, LostReplies,
+    testing::Values(LostReply{"a", ""}, LostReply{"b", "1 "},
+                    LostReply{"convergence criteria", "1 1.5 "},
+                    LostReply{"max iterations", "1 1.5 0.000001 "},
+                    LostReply{"relaxation factor", "1 1.5 0.000001 100 "}),
+    [](const auto& row) {
+        std::string name = row.param.value;
+        std::erase(name, ' ');
+        return name;
+    });
 
 // Failures of the streams themselves.  The dialogue runs on (after a read
 // failure, as at the end of input), and the run ends with one diagnostic
-// and status 1; only an unignored SIGPIPE ends it at once.
+// and status 2; only an unignored SIGPIPE ends it at once.
 struct StreamFault {
     const char* name;
     std::string input;
@@ -144,17 +242,17 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, StreamFaults,
     testing::Values(
         StreamFault{"OutputToAFullDevice", typical_replies, {Input::file, Output::full_device},
-                    "", "regula-falsi: write error: No space left on device\n", 1},
+                    "", "regula-falsi: write error: No space left on device\n", trouble},
         StreamFault{"OutputClosed", typical_replies, {Input::file, Output::closed}, "",
-                    "regula-falsi: write error: Bad file descriptor\n", 1},
+                    "regula-falsi: write error: Bad file descriptor\n", trouble},
         StreamFault{"InputClosed", typical_replies, {Input::closed, Output::pipe},
                     as_at_end_of_input,
-                    "regula-falsi: read error: Bad file descriptor\n", 1},
+                    "regula-falsi: read error: Bad file descriptor\n", trouble},
         StreamFault{"InputIsADirectory", "", {Input::directory, Output::pipe},
-                    as_at_end_of_input, "regula-falsi: read error: Is a directory\n", 1},
+                    as_at_end_of_input, "regula-falsi: read error: Is a directory\n", trouble},
         StreamFault{"PipeClosedEarlyWithSigpipeIgnored", typical_replies,
                     {Input::file, Output::pipe_closed_early, true}, "",
-                    "regula-falsi: write error: Broken pipe\n", 1},
+                    "regula-falsi: write error: Broken pipe\n", trouble},
         // SIGPIPE keeps its default action, which ends the program at once.
         StreamFault{"PipeClosedEarlyEndsTheProgramBySignal", typical_replies,
                     {Input::file, Output::pipe_closed_early, false}, "", "", -1}),
@@ -181,7 +279,7 @@ TEST(StreamFaults, ReplyTooLongForTheMemoryIsAReadError) {
     const ProgramRun run = run_program(reply + " 1.5 0.000001 100 0.9", limited);
     EXPECT_EQ(run.output, as_at_end_of_input);
     EXPECT_EQ(run.errors, "regula-falsi: read error: Cannot allocate memory\n");
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, trouble);
 #endif
 }
 

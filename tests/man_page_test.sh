@@ -13,21 +13,23 @@ if [ -n "$warnings" ]; then
   status=1
 fi
 
-text=$(groff -t -man -Tascii -P-cbou "$page" 2>/dev/null)
-# Every string literal outside comments and includes is printed text; each, with its line breaks taken off,
-# "%d" and "%s" shown as the page shows them (N, message) and the root's
-# "%lf" left out, must
-# appear in the page.  Read formats ("%lf" alone) are not printed text.
-literals=$(grep -hvE '^[[:space:]]*(#|//)' "$@" | grep -oE '"[^"]*"' | sed -e 's/^"//' -e 's/"$//' \
-  -e 's/\\n//g' -e 's/%d/N/g' -e 's/%s/message/g' -e 's/ *%lf$//' | grep -v '^%lf$' | grep -v '^$')
-[ -n "$literals" ] || { echo "no printed strings found in $*"; exit 1; }
+# Rendered on lines long enough that no message is broken across two.
+text=$(groff -t -man -rLL=400n -Tascii -P-cbou "$page" 2>/dev/null)
+# Every string literal outside comments and includes is printed text.  Its
+# line breaks are taken off, and it is cut at each conversion ("%s", "%d",
+# "%g", the root's "%lf"), which the page shows by a placeholder or an
+# example; each piece of four or more characters must appear in the page.
+# Read formats ("%lf" alone) are not printed text.
+pieces=$(grep -hvE '^[[:space:]]*(#|//)' "$@" | grep -oE '"[^"]*"' | sed -e 's/^"//' -e 's/"$//' \
+  -e 's/\\n//g' | grep -v '^%lf$' | sed -e 's/%l*[dsgf]/\n/g' | grep -E '.{4}')
+[ -n "$pieces" ] || { echo "no printed strings found in $*"; exit 1; }
 
-echo "$literals" | {
+echo "$pieces" | {
   missing=0
-  while IFS= read -r literal; do
+  while IFS= read -r piece; do
     case $text in
-      *"$literal"*) ;;
-      *) printf 'the manual page does not quote: "%s"\n' "$literal"; missing=1 ;;
+      *"$piece"*) ;;
+      *) printf 'the manual page does not quote: "%s"\n' "$piece"; missing=1 ;;
     esac
   done
   exit $missing

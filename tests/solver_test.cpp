@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "memory_file.hpp"
 #include "modified_regula_falsi.hpp"
@@ -41,10 +42,13 @@ struct Problem {
     std::int32_t max_iterations;
     double relaxation_factor;
     std::string message;
+    regula_falsi::Outcome outcome;
     const char* root;  // as "%lf" shows it, or "nan"
 };
 
 void PrintTo(const Problem& p, std::ostream* os) { *os << p.name; }
+
+using regula_falsi::Outcome;
 
 class SolverProblems : public testing::TestWithParam<Problem> {};
 
@@ -59,60 +63,68 @@ TEST_P(SolverProblems, PrintsOneOutcomeAndReturnsItsRoot) {
     if (std::string(p.root) == "0.000000") {
         EXPECT_EQ(root, 0.0) << "a failed search returns exactly 0";
     }
+
+    MemoryOutput again;
+    const regula_falsi::Solution solution =
+        regula_falsi::solve(p.a, p.b, p.convergence_criteria, p.max_iterations,
+                            p.relaxation_factor, again.stream());
+    EXPECT_EQ(solution.outcome, p.outcome);
+    EXPECT_EQ(six_decimals(solution.root), p.root);
+    EXPECT_EQ(again.text(), p.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllOutcomes, SolverProblems,
     testing::Values(
-        Problem{"TypicalRun", 1, 1.5, 1e-6, 100, 0.9, converged(8), "1.480950"},
-        Problem{"HalfRelaxation", 1, 1.5, 1e-6, 100, 0.5, converged(19), "1.480950"},
-        Problem{"SwappedEnds", 1.5, 1, 1e-6, 100, 0.9, converged(8), "1.480950"},
-        Problem{"PlainRegulaFalsi", 1, 1.5, 1e-6, 100, 1.0, converged(9), "1.480950"},
+        Problem{"TypicalRun", 1, 1.5, 1e-6, 100, 0.9, converged(8), Outcome::converged, "1.480950"},
+        Problem{"HalfRelaxation", 1, 1.5, 1e-6, 100, 0.5, converged(19), Outcome::converged, "1.480950"},
+        Problem{"SwappedEnds", 1.5, 1, 1e-6, 100, 0.9, converged(8), Outcome::converged, "1.480950"},
+        Problem{"PlainRegulaFalsi", 1, 1.5, 1e-6, 100, 1.0, converged(9), Outcome::converged, "1.480950"},
         Problem{"CriteriaAboveOneStopsAtFirstEstimate", 1, 1.5, 2, 100, 0.9,
-                converged(1), "1.441089"},
+                converged(1), Outcome::converged, "1.441089"},
         // The first update replaces a and scales fb: the width left at the
         // second iteration is (1.5 - 1.441089) / 0.5, below one half.
         Problem{"SecondEstimateFollowsFirstUpdate", 1, 1.5, 0.5, 100, 0.9,
-                converged(2), "1.481934"},
+                converged(2), Outcome::converged, "1.481934"},
         Problem{"CriteriaOfOneNeverStopsAtFirstIteration", 1, 1.5, 1, 1, 0.9,
-                excessive, "0.000000"},
-        Problem{"IterationLimitReached", 1, 1.5, 1e-6, 3, 0.9, excessive, "0.000000"},
-        Problem{"ZeroIterationLimit", 1, 1.5, 1e-6, 0, 0.9, excessive, "0.000000"},
-        Problem{"NegativeIterationLimit", 1, 1.5, 1e-6, -7, 0.9, excessive, "0.000000"},
-        Problem{"MostNegativeIterationLimit", 1, 1.5, 2, int32_min, 0.9, excessive,
+                excessive, Outcome::iteration_limit, "0.000000"},
+        Problem{"IterationLimitReached", 1, 1.5, 1e-6, 3, 0.9, excessive, Outcome::iteration_limit, "0.000000"},
+        Problem{"ZeroIterationLimit", 1, 1.5, 1e-6, 0, 0.9, excessive, Outcome::iteration_limit, "0.000000"},
+        Problem{"NegativeIterationLimit", 1, 1.5, 1e-6, -7, 0.9, excessive, Outcome::iteration_limit, "0.000000"},
+        Problem{"MostNegativeIterationLimit", 1, 1.5, 2, int32_min, 0.9, excessive, Outcome::iteration_limit,
                 "0.000000"},
-        Problem{"LargestIterationLimit", 1, 1.5, 1e-6, int32_max, 0.9, converged(8),
+        Problem{"LargestIterationLimit", 1, 1.5, 1e-6, int32_max, 0.9, converged(8), Outcome::converged,
                 "1.480950"},
-        Problem{"ZeroCriteriaNeverConverges", 1, 1.5, 0, 100, 0.9, excessive,
+        Problem{"ZeroCriteriaNeverConverges", 1, 1.5, 0, 100, 0.9, excessive, Outcome::iteration_limit,
                 "0.000000"},
-        Problem{"NegativeCriteriaNeverConverges", 1, 1.5, -1, 100, 0.9, excessive,
+        Problem{"NegativeCriteriaNeverConverges", 1, 1.5, -1, 100, 0.9, excessive, Outcome::iteration_limit,
                 "0.000000"},
         // f > 0 at both ends: the secant crosses zero at -6.141668, where f is
         // not a number.
-        Problem{"NoSignChange", 1, 2, 1e-6, 100, 0.9, no_crossing, "0.000000"},
-        Problem{"NoSignChangeButCriteriaAboveOne", 1, 2, 2, 100, 0.9, converged(1),
+        Problem{"NoSignChange", 1, 2, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
+        Problem{"NoSignChangeButCriteriaAboveOne", 1, 2, 2, 100, 0.9, converged(1), Outcome::converged,
                 "-6.141668"},
-        Problem{"EqualEnds", 1.2, 1.2, 1e-6, 100, 0.9, no_crossing, "0.000000"},
+        Problem{"EqualEnds", 1.2, 1.2, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
         Problem{"EqualEndsEvenWithCriteriaAboveOne", 1.2, 1.2, 2, 100, 0.9,
-                no_crossing, "0.000000"},
-        Problem{"LowerEndAtZero", 0, 1.5, 1e-6, 100, 0.9, no_crossing, "0.000000"},
-        Problem{"LowerEndNegative", -1, 1.5, 1e-6, 100, 0.9, no_crossing, "0.000000"},
-        Problem{"NegativeEndWithCriteriaAboveOne", -1, 1.5, 2, 100, 0.9, converged(1),
+                no_crossing, Outcome::no_sign_change, "0.000000"},
+        Problem{"LowerEndAtZero", 0, 1.5, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
+        Problem{"LowerEndNegative", -1, 1.5, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
+        Problem{"NegativeEndWithCriteriaAboveOne", -1, 1.5, 2, 100, 0.9, converged(1), Outcome::converged,
                 "nan"},
-        Problem{"InfiniteEnd", 1, inf, 2, 100, 0.9, no_crossing, "0.000000"},
-        Problem{"NaNRelaxationFactor", 1, 1.5, 1e-6, 100, nan, no_crossing,
+        Problem{"InfiniteEnd", 1, inf, 2, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
+        Problem{"NaNRelaxationFactor", 1, 1.5, 1e-6, 100, nan, no_crossing, Outcome::no_sign_change,
                 "0.000000"},
         // Regressions for sign tests done on the rounded product.  With these
         // tiny factors the stored end values shrink until fa*fx underflows
         // to 0 although neither factor is 0.
         Problem{"ProductUnderflowIsNotAnExactZero", 1.4, 1.5, 0, 100, -1e-160,
-                no_crossing, "0.000000"},
+                no_crossing, Outcome::no_sign_change, "0.000000"},
         Problem{"ProductUnderflowIsNotAnExactZeroAtOtherEnds", 1, 1.5, 0, 100,
-                -5e-162, no_crossing, "0.000000"},
+                -5e-162, no_crossing, Outcome::no_sign_change, "0.000000"},
         Problem{"ProductUnderflowKeepsItsSign", 1.4, 1.5, 1e-6, 100, -1e-320,
-                converged(4), "1.479774"},
+                converged(4), Outcome::converged, "1.479774"},
         Problem{"SubnormalProductKeepsItsSign", 1, 1.5, 0, 100, -1e-323,
-                exact_zero(4), "1.441089"}),
+                exact_zero(4), Outcome::exact_zero, "1.441089"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Solver, FiveArgumentFormPrintsToStandardOutput) {
@@ -136,10 +148,13 @@ struct Counted {
 struct ExactRoots : testing::Test {
     int calls = 0;
     MemoryOutput out;
-    double solve(double (*f)(double), double a, double b, double criteria = 1e-6,
-                 std::int32_t max_iterations = 100) {
-        return regula_falsi::search(Counted{f, &calls}, a, b, criteria,
-                                    max_iterations, 0.9, out.stream());
+    // The root and how the search ended.
+    std::pair<double, Outcome> solve(double (*f)(double), double a, double b,
+                                     double criteria = 1e-6,
+                                     std::int32_t max_iterations = 100) {
+        const regula_falsi::Solution s = regula_falsi::search(
+            Counted{f, &calls}, a, b, criteria, max_iterations, 0.9, out.stream());
+        return {s.root, s.outcome};
     }
 };
 
@@ -149,36 +164,36 @@ double minus_one_and_a_quarter(double x) { return x - 1.25; }
 double roots_at_one_and_two(double x) { return (x - 1.0) * (x - 2.0); }
 
 TEST_F(ExactRoots, RootAtLowerEndNeedsNoIteration) {
-    EXPECT_EQ(solve(minus_one, 1.0, 3.0), 1.0);
+    EXPECT_EQ(solve(minus_one, 1.0, 3.0), std::pair(1.0, Outcome::root_at_a));
     EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
     EXPECT_EQ(calls, 2) << "both ends are evaluated before either is tested";
 }
 
 TEST_F(ExactRoots, RootAtUpperEndNeedsNoIteration) {
-    EXPECT_EQ(solve(minus_one_and_a_half, 1.0, 1.5), 1.5);
+    EXPECT_EQ(solve(minus_one_and_a_half, 1.0, 1.5), std::pair(1.5, Outcome::root_at_b));
     EXPECT_EQ(out.text(), "\nNo iterations, root was at upper range value\n");
     EXPECT_EQ(calls, 2);
 }
 
 TEST_F(ExactRoots, LowerEndWinsWhenBothEndsAreRoots) {
-    EXPECT_EQ(solve(roots_at_one_and_two, 1.0, 2.0), 1.0);
+    EXPECT_EQ(solve(roots_at_one_and_two, 1.0, 2.0), std::pair(1.0, Outcome::root_at_a));
     EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
 }
 
 TEST_F(ExactRoots, EndRootIsFoundEvenWithNoIterationsAllowed) {
-    EXPECT_EQ(solve(minus_one, 1.0, 3.0, 1e-6, 0), 1.0);
+    EXPECT_EQ(solve(minus_one, 1.0, 3.0, 1e-6, 0), std::pair(1.0, Outcome::root_at_a));
     EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
 }
 
 TEST_F(ExactRoots, EstimateOnTheRootEndsWithoutLeadingNewline) {
     // The first secant estimate of x - 1.25 on [1, 1.5] is exactly 1.25.
-    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5), 1.25);
+    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5), std::pair(1.25, Outcome::exact_zero));
     EXPECT_EQ(out.text(), exact_zero(1));
     EXPECT_EQ(calls, 3) << "one evaluation per iteration";
 }
 
 TEST_F(ExactRoots, ConvergenceIsTestedBeforeTheExactZero) {
-    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5, 2.0), 1.25);
+    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5, 2.0), std::pair(1.25, Outcome::converged));
     EXPECT_EQ(out.text(), converged(1));
 }
 

@@ -1,6 +1,7 @@
 // Drives the whole dialogue with arbitrary bytes as its input and checks
-// that the output is always a well-formed dialogue: the five prompts, one
-// outcome message, and the root line.
+// that the output is always a well-formed dialogue (the five prompts, one
+// outcome message, and the root line), that every line of its diagnostics
+// is one of the program's own, and that the exit status is 0, 1 or 2.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,19 @@ bool is_well_formed(const std::string& out) {
            is_fixed_real(out.substr(root_at + root_line.size()));
 }
 
+// Whole lines, each of them a diagnostic of the program's own.
+bool is_diagnostics(const std::string& text) {
+    const std::string lead = "regula-falsi: ";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos || text.compare(at, lead.size(), lead) != 0) {
+            return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
 // A search may run up to the iteration limit it is given; past this many
 // iterations one input could take minutes, so such inputs are only read.
 constexpr std::int32_t longest_search = 1000000;
@@ -92,10 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MemoryInput in(input);
     MemoryOutput out;
-    const regula_falsi::StreamErrors errors =
-        regula_falsi::run_dialogue(in.stream(), out.stream());
-    // Memory streams never fail, so any error reported is a fault.
-    if (errors.read != 0 || errors.write != 0 || !is_well_formed(out.text())) {
+    MemoryOutput errors;
+    regula_falsi::Diagnostics diagnostics{errors.stream()};
+    const regula_falsi::Run run = regula_falsi::run_dialogue(in.stream(), out.stream(), diagnostics);
+    // Memory streams never fail, so any stream error reported is a fault.
+    const int status = regula_falsi::exit_status(run);
+    if (run.stream_errors.read != 0 || run.stream_errors.write != 0 ||
+        !is_well_formed(out.text()) || status < 0 || status > 2 ||
+        !is_diagnostics(errors.text())) {
         std::abort();
     }
     return 0;
