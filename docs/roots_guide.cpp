@@ -62,12 +62,15 @@ bool opposite_signs(double p, double q) {
     std::exit(1);
 }
 
-// The root in a cell whose ends have opposite signs, to the last bit.
+// The root in a cell whose ends have opposite signs, to the last bit.  The
+// cells are at most 1e-4 wide, so 100 halvings reach the spacing of binary64
+// numbers anywhere in them; the bound ends the loop even where the
+// arithmetic does not round as binary64 should.
 double bisect(double lo, double hi) {
     double flo = test_function(lo);
-    for (;;) {
+    for (int halvings = 0;; ++halvings) {
         const double mid = lo + (hi - lo) / 2;
-        if (mid <= lo || mid >= hi) {
+        if (mid <= lo || mid >= hi || halvings == 100) {
             return std::fabs(flo) <= std::fabs(test_function(hi)) ? lo : hi;
         }
         const double fmid = test_function(mid);

@@ -141,8 +141,11 @@ Run run_dialogue(std::FILE* in, std::FILE* out, Diagnostics& diagnostics) {
         solve(a, b, convergence_criteria, max_iterations, relaxation_factor, out);
     d.out.note_failure();
 
+    // A NaN's sign bit is the hardware's accident (x86 sets it, others do
+    // not), so a NaN root prints without it, as "nan", on every machine.
     errno = 0;
-    std::fprintf(out, "\nroot is %lf", solution.root);
+    std::fprintf(out, "\nroot is %lf",
+                 std::isnan(solution.root) ? std::fabs(solution.root) : solution.root);
     std::fflush(out);
     d.out.note_failure();
     diagnostics.at_line_start = false;

@@ -162,8 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
                 untrusted("lies outside the interval [1, 2]", same_sign), not_found},
+        // x86 makes this NaN with its sign bit set; it prints as "nan"
+        // all the same, as it does on every other machine.
         Session{"CriteriaAboveOneOutsideTheDomain", "0 1 2 100 0.9",
-                "\nModified Regula Falsi Method used 1 iterations.\nroot is -nan",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is nan",
                 untrusted("is not a number", large_criteria), not_found},
         Session{"HugeFactorGivesAnInfiniteRoot", "13 24 1 18 1e308",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is inf",
@@ -273,6 +275,10 @@ TEST(StreamFaults, ReplyTooLongForTheMemoryIsAReadError) {
 #ifdef REGULA_FALSI_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer cannot run under a limit on the address space";
 #else
+    if (ProgramCommand().emulated()) {
+        GTEST_SKIP() << "under an emulator the limit on the address space binds the "
+                        "emulator, not the program";
+    }
     Streams limited;
     limited.address_space_limit = std::size_t{64} << 20;
     const std::string reply = "1." + std::string(100'000'000, '0');

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +25,16 @@ int anonymous_file() {
     return fd;
 }
 
+// An anonymous file that holds `bytes`, read from its start.
+int file_holding(const std::string& bytes) {
+    const int fd = anonymous_file();
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        lseek(fd, 0, SEEK_SET) != 0) {
+        throw std::runtime_error("could not write the input file");
+    }
+    return fd;
+}
+
 std::string read_all(int fd) {
     std::string text;
     char buffer[4096];
@@ -32,9 +44,9 @@ std::string read_all(int fd) {
     return text;
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void start_program(const Streams& streams, int input_fd, int output_fd,
-                                int unused_fd, int errors_fd) {
+// In the child, between vfork and exec: only system calls, and no return.
+[[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams,
+                                int input_fd, int output_fd, int unused_fd, int errors_fd) {
     using Input = Streams::Input;
     using Output = Streams::Output;
     if (streams.input == Input::closed) {
@@ -58,29 +70,36 @@ std::string read_all(int fd) {
         const rlimit limit{streams.address_space_limit, streams.address_space_limit};
         setrlimit(RLIMIT_AS, &limit);
     }
-    char program[] = REGULA_FALSI_PROGRAM;
-    char* argv[] = {program, nullptr};
-    execv(program, argv);
-    _exit(127);
+    command.exec();
 }
 
 }  // namespace
+
+ProgramCommand::ProgramCommand() {
+    const char* emulator = std::getenv("REGULA_FALSI_EMULATOR");
+    std::istringstream words(emulator != nullptr ? emulator : "");
+    for (std::string word; words >> word;) {
+        words_.push_back(word);
+    }
+    words_.emplace_back(REGULA_FALSI_PROGRAM);
+    for (std::string& word : words_) {
+        argv_.push_back(word.data());
+    }
+    argv_.push_back(nullptr);
+}
+
+void ProgramCommand::exec() const {
+    execvp(argv_[0], argv_.data());
+    _exit(127);
+}
 
 ProgramRun run_program(const std::string& input, const Streams& streams) {
     using Input = Streams::Input;
     using Output = Streams::Output;
 
-    int input_fd = -1;
-    if (streams.input == Input::directory) {
-        input_fd = open("/", O_RDONLY | O_DIRECTORY);
-    } else {
-        input_fd = anonymous_file();
-        if (write(input_fd, input.data(), input.size()) !=
-                static_cast<ssize_t>(input.size()) ||
-            lseek(input_fd, 0, SEEK_SET) != 0) {
-            throw std::runtime_error("could not write the input file");
-        }
-    }
+    const int input_fd = streams.input == Input::directory
+                             ? open("/", O_RDONLY | O_DIRECTORY)
+                             : file_holding(input);
 
     int out_pipe[2] = {-1, -1};
     if (streams.output == Output::full_device) {
@@ -94,12 +113,13 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     }
     const int errors_fd = anonymous_file();
 
-    const pid_t pid = fork();
+    const ProgramCommand command;
+    const pid_t pid = vfork();
     if (pid < 0) {
-        throw std::runtime_error("fork failed");
+        throw std::runtime_error("vfork failed");
     }
     if (pid == 0) {
-        start_program(streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);
+        start_program(command, streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);
     }
     close(input_fd);
     close(out_pipe[1]);

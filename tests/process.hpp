@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct ProgramRun {
     std::string output;  // the whole of standard output, when it is a pipe
@@ -24,5 +25,25 @@ struct Streams {
 };
 
 ProgramRun run_program(const std::string& input, const Streams& streams = {});
+
+// The command line that starts the program: the program alone, or after
+// the emulator named by REGULA_FALSI_EMULATOR (its words separated by
+// blanks) when the tests run a foreign build.  Built before the child is
+// started, so that the child only has to exec it.
+//
+// The tests start children with vfork(), not fork(): under qemu-user a
+// child forked by a dynamically linked aarch64 program hangs before it
+// reaches exec, and a vforked one does not.  Such a child makes nothing
+// but system calls, and it execs or _exits without returning.
+class ProgramCommand {
+public:
+    ProgramCommand();
+    bool emulated() const { return words_.size() > 1; }
+    [[noreturn]] void exec() const;  // async-signal-safe; exits 127 on failure
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> argv_;
+};
 
 #endif

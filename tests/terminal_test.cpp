@@ -2,12 +2,15 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>  // login_tty
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "process.hpp"
 
 namespace {
 
@@ -68,15 +71,22 @@ class TerminalSessions : public testing::TestWithParam<TerminalSession> {};
 
 TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLine) {
     const TerminalSession& s = GetParam();
+    const ProgramCommand command;
     int terminal = -1;
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    int program_side = -1;
+    ASSERT_EQ(openpty(&terminal, &program_side, nullptr, nullptr, nullptr), 0);
+    const pid_t pid = vfork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        char program[] = REGULA_FALSI_PROGRAM;
-        char* argv[] = {program, nullptr};
-        execv(program, argv);
-        _exit(127);
+        // The terminal becomes the program's controlling terminal and all
+        // three of its standard streams.
+        close(terminal);
+        if (login_tty(program_side) != 0) {
+            _exit(127);
+        }
+        command.exec();
     }
+    close(program_side);
 
     std::string screen;
     for (const Keys& k : s.keys) {

@@ -48,7 +48,7 @@ bool is_outcome(const std::string& s) {
 
 // What "%lf" prints: [-]digits.dddddd, or an infinity or NaN.
 bool is_fixed_real(const std::string& s) {
-    if (s == "inf" || s == "-inf" || s == "nan" || s == "-nan") {
+    if (s == "inf" || s == "-inf" || s == "nan") {
         return true;
     }
     const std::size_t start = (!s.empty() && s[0] == '-') ? 1 : 0;
