@@ -14,39 +14,31 @@
 
 namespace {
 
-// Reads from the terminal until `wanted` has arrived at the end of what was
-// read so far, or until nothing more comes within the time limit.
-bool read_until(int fd, std::string& screen, const std::string& wanted) {
-    while (screen.size() < wanted.size() ||
-           screen.compare(screen.size() - wanted.size(), wanted.size(), wanted) != 0) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) {
-            return false;
-        }
-        char buffer[256];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) {
-            return false;
-        }
-        screen.append(buffer, static_cast<std::size_t>(n));
+// Adds what the program writes next to `screen`; false once nothing more
+// comes within the time limit, or the program has closed its side (EIO).
+bool read_more(int fd, std::string& screen) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) {
+        return false;
     }
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+        return false;
+    }
+    screen.append(buffer, static_cast<std::size_t>(n));
     return true;
 }
 
-// Reads whatever the program still writes, until it closes the terminal.
-void read_to_the_end(int fd, std::string& screen) {
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) {
-            return;
+// Reads until `wanted` has arrived at the end of what was read so far.
+bool read_until(int fd, std::string& screen, const std::string& wanted) {
+    while (screen.size() < wanted.size() ||
+           screen.compare(screen.size() - wanted.size(), wanted.size(), wanted) != 0) {
+        if (!read_more(fd, screen)) {
+            return false;
         }
-        char buffer[256];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) {
-            return;  // EIO once the program has closed its side
-        }
-        screen.append(buffer, static_cast<std::size_t>(n));
     }
+    return true;
 }
 
 // What the user types once a prompt is on the screen.
@@ -96,7 +88,8 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
         ASSERT_EQ(write(terminal, k.typed.data(), k.typed.size()),
                   static_cast<ssize_t>(k.typed.size()));
     }
-    read_to_the_end(terminal, screen);
+    while (read_more(terminal, screen)) {
+    }
     EXPECT_EQ(screen, s.screen);
 
     int status = 0;
