@@ -8,6 +8,7 @@
 //   roots-guide plot DIR            the data for the picture of f
 #include <stdio.h>  // open_memstream (POSIX)
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -237,6 +238,36 @@ struct Guide {
 // A setting as the user types it, read as the program reads it.
 double typed(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+// The criteria only stops the search; the estimates and widths do not
+// depend on it.  So whether the search on [1, 1.5] converges is monotone in
+// the criteria, and bisection over the binary64 numbers finds the smallest
+// one that is met.  It lies just above the smallest width reached: the
+// spacing of binary64 numbers near the root divided by the first width,
+// which the sentence states and this checks.
+std::string criteria_edge_sentence() {
+    const double a = 1.0;
+    const double b = 1.5;
+    auto met = [&](double c) { return search(a, b, c, iterations, suggested_factor).converged; };
+    double unmet = 0.0;  // never met
+    double is_met = 1.0;
+    while (std::nextafter(unmet, is_met) != is_met) {
+        const double mid = unmet + (is_met - unmet) / 2;
+        (met(mid) ? is_met : unmet) = mid;
+    }
+    const double root = typed(search(a, b, criteria, iterations, suggested_factor).root);
+    const double spacing = std::nextafter(root, 2.0) - root;
+    if (unmet != spacing / (b - a)) {
+        fail("the criteria edge on [1, 1.5] is not the spacing near the root over the width");
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "The smallest criteria that is met on [1, 1.5] is the first binary64 number "
+                  "above %.7g: the spacing of binary64 numbers near the root, %.7g, divided "
+                  "by the first width, 0.5.",
+                  unmet, spacing);
+    return text;
+}
+
 const char* const factors[] = {"0.1", "0.3", "0.5", "0.7", "0.8",
                                "0.9", "0.95", "0.99", "1"};
 
@@ -291,7 +322,6 @@ Guide make_guide() {
                   {"criteria", "iterations on [1, 1.5]"}, {}};
     // Powers of ten down to the first that is not met; every third one,
     // and each one near where the criteria stops being met.
-    int smallest = 0;
     for (int k = 1; k <= 30; ++k) {
         const std::string text = "1e-" + std::to_string(k);
         const Search s = search(1.0, 1.5, typed(text), iterations, suggested_factor);
@@ -299,13 +329,11 @@ Guide make_guide() {
             g.criteria.rows.push_back({text, s.outcome});
             break;
         }
-        smallest = k;
         if (k % 3 == 0 || k >= 12) {
             g.criteria.rows.push_back({text, s.outcome});
         }
     }
-    g.smallest_criteria_sentence = "The smallest criteria that is met on [1, 1.5] is 1e-" +
-                                   std::to_string(smallest) + ".";
+    g.smallest_criteria_sentence = criteria_edge_sentence();
     return g;
 }
 
@@ -474,7 +502,10 @@ int check(const Guide& g, const std::string& readme_path, const std::string& pag
     for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
         page.erase(at, 1);  // the page's minus signs, \-, as they read
     }
-    if (page.find(g.smallest_criteria_sentence) == std::string::npos) {
+    // The page's source breaks its sentences across lines.
+    std::string prose = page;
+    std::replace(prose.begin(), prose.end(), '\n', ' ');
+    if (prose.find(g.smallest_criteria_sentence) == std::string::npos) {
         problems.push_back(page_path + ": lacks the sentence \"" +
                            g.smallest_criteria_sentence + "\"");
     }
