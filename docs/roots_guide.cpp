@@ -31,10 +31,12 @@ namespace {
 // bounds |f''| on [0.2, 3].  Such a cell holds exactly the crossings its
 // end signs show, and at most one:
 //   - Ends of one sign with a root between them would need an interior
-//     extremum c beyond zero with f'(c) = 0, and then |f| <= M2 h²/2 at
-//     both ends.
-//   - Three roots in a cell would give two zeros of f' in it, so
-//     |f'| <= M2 h and |f| <= M2 h² throughout.
+//     extremum c at or beyond zero with f'(c) = 0 (a tangent root is one
+//     at zero), and then |f| <= M2 h²/2 at both ends.
+//   - Three roots in a cell, counted with their multiplicity (three
+//     crossings, or one crossing and a tangent root, where f and f' are
+//     both 0), would give two zeros of f' in it, so |f'| <= M2 h and
+//     |f| <= M2 h² throughout.
 // A cell that is not settled is split into ten, down to four levels; the
 // scan fails rather than guess if that is not enough.
 //
@@ -46,7 +48,9 @@ namespace {
 //   and |D''|/D <= max(0.04 x^-1.6 + 0.16 x^-1.8, 1) < 3.5, so
 //   |v'| <= 0.305 and |v''| <= (3.5 + 2) 0.305 < 1.7;
 //   |(u v)''| <= 875 (0.305) + 2 (25) (0.305) + 1.7 < 284.
-// The rounding error of f, some 1e-16, is far below M2 h² = 1.1e-5.
+// The rounding error of f, measured at up to about 3e-15 near x = 2.93,
+// where the sine's argument x³ is near 25, is far below M2 h² = 1.1e-5, so
+// no sign on the grid is the rounding's.
 // ---------------------------------------------------------------------
 
 constexpr double scan_from = 0.2;
