@@ -236,11 +236,42 @@ struct Guide {
     Table others;
     Table factors;
     Table criteria;
-    std::string smallest_criteria_sentence;
+    std::string smallest_criteria_sentence;  // in both documents
+    std::vector<std::string> readme_sentences;  // in the README only
 };
 
 // A setting as the user types it, read as the program reads it.
 double typed(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// What the factor table shows, in words: which factors never reached the
+// limit, which of them needed the fewest iterations at most, and how the
+// plain method fared.
+template <class Records>
+std::string factor_sentence(const Records& records, std::size_t brackets) {
+    std::string never;
+    std::string fewest;
+    int fewest_most = 0;
+    int plain_limits = 0;
+    for (const auto& r : records) {
+        if (r.factor == "1") {
+            plain_limits = r.limits;
+        }
+        if (r.limits != 0) {
+            continue;
+        }
+        never += (never.empty() ? "" : ", ") + r.factor;
+        if (fewest.empty() || r.most < fewest_most) {
+            fewest = r.factor;
+            fewest_most = r.most;
+        } else if (r.most == fewest_most) {
+            fewest += " and " + r.factor;
+        }
+    }
+    return "On all " + std::to_string(brackets) + " brackets, the factors that never reached "
+           "the limit are " + never + "; of them " + fewest + " needed the fewest iterations at "
+           "most, " + std::to_string(fewest_most) + ". Factor 1, the plain method, reached the "
+           "limit on " + std::to_string(plain_limits) + " of them.";
+}
 
 // The criteria only stops the search; the estimates and widths do not
 // depend on it.  So whether the search on [1, 1.5] converges is monotone in
@@ -272,7 +303,7 @@ std::string criteria_edge_sentence() {
     return text;
 }
 
-const char* const factors[] = {"0.1", "0.3", "0.5", "0.7", "0.8",
+const char* const factors[] = {"0.1", "0.3", "0.5", "0.7", "0.8", "0.85",
                                "0.9", "0.95", "0.99", "1"};
 
 Guide make_guide() {
@@ -306,21 +337,40 @@ Guide make_guide() {
             {decimal(br.a), decimal(br.b), std::to_string(inside), outcome, s.root});
     }
 
-    // [1, 1.5], the first and the last root's bracket.
-    const Bracket columns[] = {{1000, 1500}, brackets.front(), brackets.back()};
+    // Each factor on every bracket of the roots table, with how it did on
+    // all of them: the most iterations it needed where it converged, and on
+    // how many brackets it reached the limit.
     g.factors.name = "Choosing the relaxation factor";
     g.factors.header = {"factor"};
-    for (const Bracket& br : columns) {
+    for (const Bracket& br : brackets) {
         g.factors.header.push_back(bracket_name(br));
     }
+    g.factors.header.push_back("most");
+    g.factors.header.push_back("limit reached");
+    struct FactorRecord {
+        std::string factor;
+        int most;
+        int limits;
+    };
+    std::vector<FactorRecord> records;
     for (const char* factor : factors) {
         std::vector<std::string> row{factor};
-        for (const Bracket& br : columns) {
-            row.push_back(
-                search(value(br.a), value(br.b), criteria, iterations, typed(factor)).outcome);
+        FactorRecord record{factor, 0, 0};
+        for (const Bracket& br : brackets) {
+            const Search s = search(value(br.a), value(br.b), criteria, iterations, typed(factor));
+            row.push_back(s.outcome);
+            if (s.converged) {
+                record.most = std::max(record.most, std::stoi(s.outcome));
+            } else {
+                ++record.limits;
+            }
         }
+        row.push_back(record.most > 0 ? std::to_string(record.most) : "-");
+        row.push_back(std::to_string(record.limits) + " of " + std::to_string(brackets.size()));
         g.factors.rows.push_back(row);
+        records.push_back(record);
     }
+    g.readme_sentences.push_back(factor_sentence(records, brackets.size()));
 
     g.criteria = {"Choosing the convergence criteria",
                   {"criteria", "iterations on [1, 1.5]"}, {}};
@@ -498,9 +548,14 @@ int check(const Guide& g, const std::string& readme_path, const std::string& pag
             problems.push_back(readme_path + ": " + difference);
         }
     }
-    if (readme.find(g.smallest_criteria_sentence) == std::string::npos) {
-        problems.push_back(readme_path + ": lacks the sentence \"" +
-                           g.smallest_criteria_sentence + "\"");
+    std::vector<std::string> sentences = g.readme_sentences;
+    sentences.push_back(g.smallest_criteria_sentence);
+    std::string readme_prose = readme;
+    std::replace(readme_prose.begin(), readme_prose.end(), '\n', ' ');
+    for (const std::string& sentence : sentences) {
+        if (readme_prose.find(sentence) == std::string::npos) {
+            problems.push_back(readme_path + ": lacks the sentence \"" + sentence + "\"");
+        }
     }
     std::string page = read_file(page_path);
     for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
@@ -589,9 +644,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "tables") {
         const Guide g = make_guide();
-        std::printf("%s\n%s\n%s\n%s\n%s\n\n%s", markdown(g.roots).c_str(),
-                    markdown(g.others).c_str(), markdown(g.factors).c_str(), markdown(g.criteria).c_str(),
-                    g.smallest_criteria_sentence.c_str(), tbl(g.roots).c_str());
+        std::printf("%s\n%s\n%s\n%s\n%s\n\n", markdown(g.roots).c_str(),
+                    markdown(g.others).c_str(), markdown(g.factors).c_str(),
+                    markdown(g.criteria).c_str(), g.smallest_criteria_sentence.c_str());
+        for (const std::string& sentence : g.readme_sentences) {
+            std::printf("%s\n\n", sentence.c_str());
+        }
+        std::printf("%s", tbl(g.roots).c_str());
         return 0;
     }
     if (args.size() == 3 && args[0] == "check") {

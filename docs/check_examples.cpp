@@ -1,0 +1,291 @@
+// Runs every example of the README and the manual page that shows what the
+// program prints, and fails, naming the example, unless the program prints
+// exactly that.  An example is one of:
+//
+//   - a terminal transcript: in the README a ```console block, in the page
+//     an .EX block.  Each line that begins with "$ " is a command, run by
+//     sh in a terminal of its own, from a folder that holds
+//     build/regula-falsi and has it on PATH; what follows, up to the next
+//     "$ ", is what the terminal must show, standard error included.  A
+//     command that reads the terminal (one that pipes nothing in) is typed
+//     the reply that stands after each prompt.  "$?" is the status of the
+//     command before.  A transcript may end in a bare "$", the shell's
+//     prompt after a root line that has no line break.
+//   - a sentence such as "`1 2 2 100 0.9` prints `root is -6.141668`" (in
+//     the page: .B "1 2 2 100 0.9", then prints, then .BR "root is ...").
+//     The replies are piped in, and the quoted text must appear in what the
+//     program prints.
+//
+//   check-examples PROGRAM README PAGE
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>  // login_tty
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const prompts[] = {"Enter value for a>", "Enter value for b>",
+                               "Enter value for convergence criteria>",
+                               "Enter max iterations>",
+                               "Enter relaxation factor (.9 is suggested)>"};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "check-examples: cannot read %s\n", path.c_str());
+        std::exit(2);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A folder holding build/regula-falsi, which runs the program under test
+// (through the emulator, when the tests run a foreign build).
+std::string make_work_folder(const std::string& given) {
+    char* absolute = realpath(given.c_str(), nullptr);
+    if (absolute == nullptr) {
+        std::perror("check-examples: realpath");
+        std::exit(2);
+    }
+    const std::string program = absolute;
+    std::free(absolute);
+    char folder[] = "/tmp/regula-falsi-examples-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("check-examples: mkdtemp");
+        std::exit(2);
+    }
+    const std::string build = std::string(folder) + "/build";
+    mkdir(build.c_str(), 0755);
+    const char* emulator = std::getenv("REGULA_FALSI_EMULATOR");
+    const std::string wrapper = build + "/regula-falsi";
+    std::ofstream(wrapper) << "#!/bin/sh\nexec " << (emulator != nullptr ? emulator : "")
+                           << " '" << program << "' \"$@\"\n";
+    chmod(wrapper.c_str(), 0755);
+    return folder;
+}
+
+struct Run {
+    std::string screen;  // with the terminal's CR LF shown as LF
+    int status;
+};
+
+// Runs `command` with sh in a new terminal, typing each reply once its
+// prompt is on the screen.
+Run run_in_terminal(const std::string& folder, const std::string& command,
+                    std::vector<std::pair<std::string, std::string>> replies) {
+    const std::string path = "PATH=" + folder + "/build:/usr/bin:/bin";
+    const std::string script = "cd '" + folder + "' && " + command;
+    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+    const char* envp[] = {path.c_str(), "LC_ALL=C", nullptr};
+    int terminal = -1;
+    int program_side = -1;
+    if (openpty(&terminal, &program_side, nullptr, nullptr, nullptr) != 0) {
+        std::perror("check-examples: openpty");
+        std::exit(2);
+    }
+    // vfork, because under qemu-user a forked child can hang before exec.
+    const pid_t pid = vfork();
+    if (pid == 0) {
+        close(terminal);
+        if (login_tty(program_side) != 0) {
+            _exit(127);
+        }
+        execve("/bin/sh", const_cast<char**>(argv), const_cast<char**>(envp));
+        _exit(127);
+    }
+    close(program_side);
+    Run run{"", -1};
+    std::size_t next = 0;
+    for (;;) {
+        pollfd p{terminal, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) {
+            break;
+        }
+        char buffer[512];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;  // EIO once the last program has closed the terminal
+        }
+        run.screen.append(buffer, static_cast<std::size_t>(n));
+        if (next < replies.size() && ends_with(run.screen, replies[next].first)) {
+            const std::string line = replies[next].second + "\n";
+            if (write(terminal, line.data(), line.size()) < 0) {
+                break;
+            }
+            ++next;
+        }
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.screen = replace_all(run.screen, "\r\n", "\n");
+    return run;
+}
+
+// The replies typed in a transcript: what stands after each prompt up to
+// the end of its line.
+std::vector<std::pair<std::string, std::string>> typed_replies(const std::string& shown) {
+    std::vector<std::pair<std::string, std::string>> replies;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* prompt : prompts) {
+            const std::string p = prompt;
+            if (line.rfind(p, 0) == 0 && line.size() > p.size()) {
+                replies.emplace_back(p, line.substr(p.size()));
+            }
+        }
+    }
+    return replies;
+}
+
+struct Checker {
+    std::string folder;
+    std::vector<std::string> problems;
+    int examples = 0;
+
+    void fail(const std::string& where, const std::string& expected, const std::string& got) {
+        problems.push_back(where + "\n--- the document shows:\n" + expected +
+                           "\n--- the program prints:\n" + got + "\n---");
+    }
+
+    // A whole transcript, command after command.
+    void transcript(const std::string& where, const std::string& shown) {
+        ++examples;
+        std::string rest = shown;
+        std::string done;
+        int last_status = 0;
+        while (rest.rfind("$ ", 0) == 0) {
+            const std::size_t end_of_command = rest.find('\n');
+            const std::string command = rest.substr(2, end_of_command - 2);
+            rest = end_of_command == std::string::npos ? "" : rest.substr(end_of_command + 1);
+            const bool reads_the_terminal = command.find('|') == std::string::npos;
+            const Run run = run_in_terminal(
+                folder, "(exit " + std::to_string(last_status) + "); " + command,
+                reads_the_terminal ? typed_replies(rest) : decltype(typed_replies(rest)){});
+            last_status = run.status;
+            done += "$ " + command + "\n" + run.screen;
+            if (rest.compare(0, run.screen.size(), run.screen) != 0) {
+                fail(where, shown, done);
+                return;
+            }
+            rest = rest.substr(run.screen.size());
+        }
+        // The shell's prompt after a root line, or the end of a block whose
+        // root line has no line break.
+        if (!rest.empty() && rest != "$\n" && rest != "\n") {
+            fail(where, shown, done);
+        }
+    }
+
+    // A sentence that says what some replies print.
+    void sentence(const std::string& where, const std::string& replies,
+                  const std::string& printed) {
+        ++examples;
+        const Run run = run_in_terminal(folder, "printf '%s\\n' '" + replies + "' | regula-falsi", {});
+        if (run.screen.find(printed) == std::string::npos) {
+            fail(where + ": \"" + replies + "\" prints \"" + printed + "\"", printed, run.screen);
+        }
+    }
+};
+
+int line_of(const std::string& text, std::size_t at) {
+    int line = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        line += text[i] == '\n';
+    }
+    return line;
+}
+
+void check_readme(Checker& c, const std::string& path) {
+    const std::string text = read_file(path);
+    const std::string open = "```console\n";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const std::size_t from = at + open.size();
+        const std::size_t to = text.find("\n```", from);
+        c.transcript(path + ":" + std::to_string(line_of(text, at)),
+                     text.substr(from, to + 1 - from));
+        at = to;
+    }
+    const std::regex prints("`([-+.0-9a-z ]+)`\\s+prints?\\s+`([^`]+)`");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), prints);
+         m != std::sregex_iterator(); ++m) {
+        c.sentence(path + ":" + std::to_string(line_of(text, static_cast<std::size_t>(m->position()))),
+                   (*m)[1], (*m)[2]);
+    }
+}
+
+// The page's own escapes, as they render in its examples.
+std::string unescape(std::string text) {
+    text = replace_all(text, "\\(aq", "'");
+    text = replace_all(text, "\\(ha", "^");
+    text = replace_all(text, "\\-", "-");
+    text = replace_all(text, "\\&", "");
+    return replace_all(text, "\\e", "\\");
+}
+
+void check_page(Checker& c, const std::string& path) {
+    const std::string text = read_file(path);
+    const std::string open = "\n.EX\n";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const std::size_t from = at + open.size();
+        const std::size_t to = text.find("\n.EE\n", from);
+        c.transcript(path + ":" + std::to_string(line_of(text, at) + 1),
+                     unescape(text.substr(from, to - from + 1)));
+        at = to;
+    }
+    const std::regex prints("\n\\.B \"([^\"]+)\"\nprints?\n\\.BR? \"([^\"]+)\"");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), prints);
+         m != std::sregex_iterator(); ++m) {
+        c.sentence(path + ":" + std::to_string(line_of(text, static_cast<std::size_t>(m->position())) + 1),
+                   unescape((*m)[1]), unescape((*m)[2]));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: check-examples PROGRAM README PAGE\n");
+        return 2;
+    }
+    Checker c{make_work_folder(argv[1]), {}, 0};
+    check_readme(c, argv[2]);
+    const int in_readme = c.examples;
+    check_page(c, argv[3]);
+    if (in_readme == 0 || c.examples == in_readme) {
+        c.problems.push_back("no examples found in one of the documents");
+    }
+    for (const std::string& p : c.problems) {
+        std::fprintf(stderr, "%s\n", p.c_str());
+    }
+    if (std::system(("rm -rf '" + c.folder + "'").c_str()) != 0) {
+        std::fprintf(stderr, "check-examples: could not remove %s\n", c.folder.c_str());
+    }
+    return c.problems.empty() ? 0 : 1;
+}
