@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -232,12 +231,43 @@ void check_readme(Checker& c, const std::string& path) {
                      text.substr(from, to + 1 - from));
         at = to;
     }
-    const std::regex prints("`([-+.0-9a-z ]+)`\\s+prints?\\s+`([^`]+)`");
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), prints);
-         m != std::sregex_iterator(); ++m) {
-        c.sentence(path + ":" + std::to_string(line_of(text, static_cast<std::size_t>(m->position()))),
-                   (*m)[1], (*m)[2]);
+    // The sentences, found in the text with each run of white space, line
+    // breaks and indents included, as one blank; `from` maps back.
+    std::string prose;
+    std::vector<std::size_t> from;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool blank = text[i] == ' ' || text[i] == '\n';
+        if (!blank || prose.empty() || prose.back() != ' ') {
+            prose += blank ? ' ' : text[i];
+            from.push_back(i);
+        }
     }
+    for (std::size_t at = prose.find("` print"); at != std::string::npos;
+         at = prose.find("` print", at + 1)) {
+        std::size_t quote = at + 7;
+        quote += prose.compare(quote, 1, "s") == 0 ? 1 : 0;
+        const std::size_t opening = at == 0 ? std::string::npos : prose.rfind('`', at - 1);
+        if (prose.compare(quote, 2, " `") != 0 || opening == std::string::npos) {
+            continue;
+        }
+        const std::string replies = prose.substr(opening + 1, at - opening - 1);
+        const std::size_t closing = prose.find('`', quote + 2);
+        if (replies.find_first_not_of("-+.0123456789abcdefghijklmnopqrstuvwxyz ") !=
+                std::string::npos ||
+            closing == std::string::npos) {
+            continue;
+        }
+        c.sentence(path + ":" + std::to_string(line_of(text, from[opening])), replies,
+                   prose.substr(quote + 2, closing - quote - 2));
+    }
+}
+
+// The quoted text of a line such as .B "1 2 2 100 0.9" or .BR "root is" ,
+// or nothing.
+std::string bold_quote(const std::string& line) {
+    const std::size_t from = line.rfind(".B \"", 0) == 0 ? 4 : line.rfind(".BR \"", 0) == 0 ? 5 : 0;
+    const std::size_t to = from == 0 ? std::string::npos : line.find('"', from);
+    return to == std::string::npos ? "" : line.substr(from, to - from);
 }
 
 // The page's own escapes, as they render in its examples.
@@ -259,11 +289,21 @@ void check_page(Checker& c, const std::string& path) {
                      unescape(text.substr(from, to - from + 1)));
         at = to;
     }
-    const std::regex prints("\n\\.B \"([^\"]+)\"\nprints?\n\\.BR? \"([^\"]+)\"");
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), prints);
-         m != std::sregex_iterator(); ++m) {
-        c.sentence(path + ":" + std::to_string(line_of(text, static_cast<std::size_t>(m->position())) + 1),
-                   unescape((*m)[1]), unescape((*m)[2]));
+    // The sentences: a bold quote of replies, "prints", a bold quote.
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i] != "prints" && lines[i] != "print") {
+            continue;
+        }
+        const std::string replies = bold_quote(lines[i - 1]);
+        const std::string printed = bold_quote(lines[i + 1]);
+        if (!replies.empty() && !printed.empty()) {
+            c.sentence(path + ":" + std::to_string(i), unescape(replies), unescape(printed));
+        }
     }
 }
 
