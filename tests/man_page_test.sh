@@ -7,7 +7,8 @@ page=$1
 shift
 status=0
 
-warnings=$(groff -t -man -ww -z "$page" 2>&1)
+# At the default width, and at the wide screen that lintian renders on.
+warnings=$(groff -t -man -ww -z "$page" 2>&1; groff -t -man -ww -z -rLL=120n -Tutf8 "$page" 2>&1)
 if [ -n "$warnings" ]; then
   printf 'groff warns about %s:\n%s\n' "$page" "$warnings"
   status=1
