@@ -221,15 +221,33 @@ int line_of(const std::string& text, std::size_t at) {
     return line;
 }
 
+// The blocks of a document that stand between a line `open` and a line
+// `close`, each line with its line break, and the number of the line that
+// opens each.
+std::vector<std::pair<int, std::string>> blocks(const std::string& text, const std::string& open,
+                                                const std::string& close) {
+    std::vector<std::pair<int, std::string>> found;
+    std::istringstream lines(text);
+    bool inside = false;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (!inside && line == open) {
+            found.emplace_back(number, "");
+            inside = true;
+        } else if (inside && line == close) {
+            inside = false;
+        } else if (inside) {
+            found.back().second += line + "\n";
+        }
+    }
+    return found;
+}
+
 void check_readme(Checker& c, const std::string& path) {
     const std::string text = read_file(path);
-    const std::string open = "```console\n";
-    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
-        const std::size_t from = at + open.size();
-        const std::size_t to = text.find("\n```", from);
-        c.transcript(path + ":" + std::to_string(line_of(text, at)),
-                     text.substr(from, to + 1 - from));
-        at = to;
+    for (const auto& [line, block] : blocks(text, "```console", "```")) {
+        c.transcript(path + ":" + std::to_string(line), block);
     }
     // The sentences, found in the text with each run of white space, line
     // breaks and indents included, as one blank; `from` maps back.
@@ -281,13 +299,8 @@ std::string unescape(std::string text) {
 
 void check_page(Checker& c, const std::string& path) {
     const std::string text = read_file(path);
-    const std::string open = "\n.EX\n";
-    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
-        const std::size_t from = at + open.size();
-        const std::size_t to = text.find("\n.EE\n", from);
-        c.transcript(path + ":" + std::to_string(line_of(text, at) + 1),
-                     unescape(text.substr(from, to - from + 1)));
-        at = to;
+    for (const auto& [line, block] : blocks(text, ".EX", ".EE")) {
+        c.transcript(path + ":" + std::to_string(line), unescape(block));
     }
     // The sentences: a bold quote of replies, "prints", a bold quote.
     std::vector<std::string> lines;
