@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "dialogue_text.hpp"
 #include "reading.hpp"
 
 namespace {
@@ -23,15 +24,15 @@ int main() {
     std::int32_t max_iterations = 0;
     double relaxation_factor = 0.0;
 
-    prompt("Enter value for a>");
+    prompt(prompt_a);
     regula_falsi::read_real(replies, a);
-    prompt("Enter value for b>");
+    prompt(prompt_b);
     regula_falsi::read_real(replies, b);
-    prompt("Enter value for convergence criteria>");
+    prompt(prompt_criteria);
     regula_falsi::read_real(replies, convergence_criteria);
-    prompt("Enter max iterations>");
+    prompt(prompt_count);
     regula_falsi::read_iteration_count(replies, max_iterations);
-    prompt("Enter relaxation factor (.9 is suggested)>");
+    prompt(prompt_factor);
     regula_falsi::read_real(replies, relaxation_factor);
 
     std::fputs("\nModified Regula Falsi Method used 8 iterations.", stdout);

@@ -1,15 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "modified_regula_falsi.hpp"
-#include "root_finding.hpp"
+#include "test_function.hpp"
 
 namespace {
 
@@ -28,43 +24,19 @@ constexpr Settings long_run{1.0, 1.5, 0.0, 100000, 1.0};
 // The arguments at which one search evaluates test_function, in order.
 std::vector<double> evaluation_points(const Settings& s) {
     std::vector<double> points;
-    std::FILE* sink = std::fopen("/dev/null", "w");
     regula_falsi::search(
         [&points](double x) {
             points.push_back(x);
             return test_function(x);
         },
-        s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor,
-        sink);
-    std::fclose(sink);
+        s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor);
     return points;
 }
 
-// Sends standard output to /dev/null for as long as it lives, so that the
-// solver's messages do not mix with the benchmark's report.
-class QuietStandardOutput {
-public:
-    QuietStandardOutput() : saved_(dup(STDOUT_FILENO)) {
-        std::fflush(stdout);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStandardOutput() {
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-    QuietStandardOutput(const QuietStandardOutput&) = delete;
-    QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
-
-private:
-    int saved_;
-};
-
-double solve(const Settings& s) {
-    return modified_regula_falsi(s.a, s.b, s.convergence_criteria, s.max_iterations,
-                                 s.relaxation_factor);
+// The search alone, as the program runs it, without printing its outcome.
+regula_falsi::Solution solve(const Settings& s) {
+    return regula_falsi::search(test_function, s.a, s.b, s.convergence_criteria,
+                                s.max_iterations, s.relaxation_factor);
 }
 
 // Seconds per call of test_function over `points`, timed by hand so that
@@ -97,11 +69,8 @@ BENCHMARK(BM_TestFunction);
 
 void BM_TypicalSolve(benchmark::State& state) {
     const auto evaluations = evaluation_points(typical).size();
-    {
-        QuietStandardOutput quiet;
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(solve(typical));
-        }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(solve(typical));
     }
     state.counters["evaluations"] = static_cast<double>(evaluations);
 }
@@ -110,13 +79,10 @@ BENCHMARK(BM_TypicalSolve);
 void BM_LongRun(benchmark::State& state) {
     const std::vector<double> points = evaluation_points(long_run);
     std::chrono::duration<double> solving{0};
-    {
-        QuietStandardOutput quiet;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(solve(long_run));
-            solving += std::chrono::steady_clock::now() - start;
-        }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(solve(long_run));
+        solving += std::chrono::steady_clock::now() - start;
     }
     // Time per iteration, and what is left of it after one evaluation of
     // test_function at the same arguments: the solver's own overhead.

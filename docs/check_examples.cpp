@@ -17,12 +17,7 @@
 //     program prints.
 //
 //   check-examples PROGRAM README PAGE
-#include <poll.h>
-#include <pty.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <utmp.h>  // login_tty
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,23 +27,12 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue_text.hpp"
+#include "pseudo_terminal.hpp"
+#include "read_file.hpp"
+#include "system_call.hpp"
+
 namespace {
-
-const char* const prompts[] = {"Enter value for a>", "Enter value for b>",
-                               "Enter value for convergence criteria>",
-                               "Enter max iterations>",
-                               "Enter relaxation factor (.9 is suggested)>"};
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "check-examples: cannot read %s\n", path.c_str());
-        std::exit(2);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
@@ -67,24 +51,21 @@ bool ends_with(const std::string& text, const std::string& end) {
 // (through the emulator, when the tests run a foreign build).
 std::string make_work_folder(const std::string& given) {
     char* absolute = realpath(given.c_str(), nullptr);
-    if (absolute == nullptr) {
-        std::perror("check-examples: realpath");
-        std::exit(2);
-    }
+    check_call(absolute != nullptr, "realpath " + given);
     const std::string program = absolute;
     std::free(absolute);
     char folder[] = "/tmp/regula-falsi-examples-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("check-examples: mkdtemp");
-        std::exit(2);
-    }
+    check_call(mkdtemp(folder) != nullptr, "mkdtemp");
     const std::string build = std::string(folder) + "/build";
-    mkdir(build.c_str(), 0755);
+    check_call(mkdir(build.c_str(), 0755) == 0, "mkdir " + build);
     const char* emulator = std::getenv("REGULA_FALSI_EMULATOR");
     const std::string wrapper = build + "/regula-falsi";
-    std::ofstream(wrapper) << "#!/bin/sh\nexec " << (emulator != nullptr ? emulator : "")
-                           << " '" << program << "' \"$@\"\n";
-    chmod(wrapper.c_str(), 0755);
+    std::ofstream script(wrapper);
+    script << "#!/bin/sh\nexec " << (emulator != nullptr ? emulator : "") << " '" << program
+           << "' \"$@\"\n";
+    script.close();
+    check_call(!script.fail(), "write " + wrapper);
+    check_call(chmod(wrapper.c_str(), 0755) == 0, "chmod " + wrapper);
     return folder;
 }
 
@@ -96,54 +77,20 @@ struct Run {
 // Runs `command` with sh in a new terminal, typing each reply once its
 // prompt is on the screen.
 Run run_in_terminal(const std::string& folder, const std::string& command,
-                    std::vector<std::pair<std::string, std::string>> replies) {
-    const std::string path = "PATH=" + folder + "/build:/usr/bin:/bin";
-    const std::string script = "cd '" + folder + "' && " + command;
-    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
-    const char* envp[] = {path.c_str(), "LC_ALL=C", nullptr};
-    int terminal = -1;
-    int program_side = -1;
-    if (openpty(&terminal, &program_side, nullptr, nullptr, nullptr) != 0) {
-        std::perror("check-examples: openpty");
-        std::exit(2);
-    }
-    // vfork, because under qemu-user a forked child can hang before exec.
-    const pid_t pid = vfork();
-    if (pid == 0) {
-        close(terminal);
-        if (login_tty(program_side) != 0) {
-            _exit(127);
-        }
-        execve("/bin/sh", const_cast<char**>(argv), const_cast<char**>(envp));
-        _exit(127);
-    }
-    close(program_side);
-    Run run{"", -1};
+                    const std::vector<std::pair<std::string, std::string>>& replies) {
+    PseudoTerminal::Options options;
+    options.environment = {"PATH=" + folder + "/build:/usr/bin:/bin", "LC_ALL=C"};
+    options.patience_ms = 20000;
+    PseudoTerminal terminal({"/bin/sh", "-c", "cd '" + folder + "' && " + command}, options);
     std::size_t next = 0;
-    for (;;) {
-        pollfd p{terminal, POLLIN, 0};
-        if (poll(&p, 1, 20000) <= 0) {
-            break;
-        }
-        char buffer[512];
-        const ssize_t n = read(terminal, buffer, sizeof buffer);
-        if (n <= 0) {
-            break;  // EIO once the last program has closed the terminal
-        }
-        run.screen.append(buffer, static_cast<std::size_t>(n));
-        if (next < replies.size() && ends_with(run.screen, replies[next].first)) {
-            const std::string line = replies[next].second + "\n";
-            if (write(terminal, line.data(), line.size()) < 0) {
-                break;
-            }
+    while (terminal.read_more()) {
+        if (next < replies.size() && ends_with(terminal.screen(), replies[next].first)) {
+            terminal.type(replies[next].second + "\n");
             ++next;
         }
     }
-    close(terminal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.screen = replace_all(run.screen, "\r\n", "\n");
+    Run run{replace_all(terminal.screen(), "\r\n", "\n"), 0};
+    run.status = terminal.wait();
     return run;
 }
 
@@ -153,8 +100,8 @@ std::vector<std::pair<std::string, std::string>> typed_replies(const std::string
     std::vector<std::pair<std::string, std::string>> replies;
     std::istringstream lines(shown);
     for (std::string line; std::getline(lines, line);) {
-        for (const char* prompt : prompts) {
-            const std::string p = prompt;
+        for (const Question& q : questions) {
+            const std::string p = q.prompt;
             if (line.rfind(p, 0) == 0 && line.size() > p.size()) {
                 replies.emplace_back(p, line.substr(p.size()));
             }

@@ -6,8 +6,6 @@
 //   roots-guide check README PAGE   fails, naming the first cell that
 //                                   differs, unless both documents agree
 //   roots-guide plot DIR            the data for the picture of f
-#include <stdio.h>  // open_memstream (POSIX)
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +17,8 @@
 #include <vector>
 
 #include "modified_regula_falsi.hpp"
-#include "root_finding.hpp"
+#include "read_file.hpp"
+#include "test_function.hpp"
 
 namespace {
 
@@ -130,34 +129,31 @@ std::vector<double> roots_in_scan_range() {
 // ---------------------------------------------------------------------
 
 struct Search {
-    std::string outcome;  // the iteration count, "limit", or the message
+    std::string outcome;  // the iteration count, "limit", or "no sign change"
     bool converged;
     std::string root;  // as "%lf" prints it
 };
 
 Search search(double a, double b, double criteria, std::int32_t max_iterations,
               double factor) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    if (out == nullptr) {
-        fail("cannot open a memory stream");
-    }
-    const double root = modified_regula_falsi(a, b, criteria, max_iterations, factor, out);
-    std::fclose(out);
-    const std::string message(text, size);
-    std::free(text);
-
-    const std::string converged = "\nModified Regula Falsi Method used ";
+    const regula_falsi::Solution solution =
+        regula_falsi::search(test_function, a, b, criteria, max_iterations, factor);
     char shown[64];
-    std::snprintf(shown, sizeof shown, "%lf", root);
-    Search s{message, false, shown};
-    if (message.rfind(converged, 0) == 0) {
-        s.outcome = message.substr(converged.size(),
-                                   message.find(' ', converged.size()) - converged.size());
-        s.converged = true;
-    } else if (message == "Excessive iterations.  Root set to zero.") {
+    std::snprintf(shown, sizeof shown, "%lf", solution.root);
+    Search s{"", solution.outcome == regula_falsi::Outcome::converged, shown};
+    switch (solution.outcome) {
+    case regula_falsi::Outcome::converged:
+        s.outcome = std::to_string(solution.iterations);
+        break;
+    case regula_falsi::Outcome::iteration_limit:
         s.outcome = "limit";
+        break;
+    case regula_falsi::Outcome::no_sign_change:
+        s.outcome = "no sign change";
+        break;
+    default:
+        s.outcome = "exact zero or a root at an end";
+        break;
     }
     return s;
 }
@@ -330,9 +326,7 @@ Guide make_guide() {
         }
         const Search s = search(value(br.a), value(br.b), criteria, iterations,
                                 suggested_factor);
-        const std::string outcome = s.converged            ? s.outcome + " iterations"
-                                    : s.outcome == "limit" ? "limit"
-                                                           : "no sign change";
+        const std::string outcome = s.converged ? s.outcome + " iterations" : s.outcome;
         g.others.rows.push_back(
             {decimal(br.a), decimal(br.b), std::to_string(inside), outcome, s.root});
     }
@@ -433,16 +427,6 @@ std::string tbl(const Table& t) {
 // ---------------------------------------------------------------------
 // Checking the documents.
 // ---------------------------------------------------------------------
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("cannot read " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

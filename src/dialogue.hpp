@@ -2,23 +2,9 @@
 #ifndef REGULA_FALSI_DIALOGUE_HPP
 #define REGULA_FALSI_DIALOGUE_HPP
 
-#include <cstdio>
+#include "screen.hpp"
 
 namespace regula_falsi {
-
-// Where diagnostics go: one line each, beginning "regula-falsi: ".  When
-// standard output and standard error are one terminal, a diagnostic must
-// not run on from a prompt or from the root line, so it then begins with a
-// line break wherever the cursor is not at the start of a line.
-struct Diagnostics {
-    std::FILE* stream;
-    bool shares_the_screen = false;
-    // Where the cursor is, as far as the program can tell: set by its own
-    // output, and by each line of input that the terminal echoes.
-    bool at_line_start = true;
-
-    void report(const char* text);
-};
 
 // How the streams fared during a run: the errno of the first failure to
 // read the replies and of the first failure to write the output, each 0
@@ -36,13 +22,13 @@ struct Run {
     StreamErrors stream_errors;
 };
 
-// Runs the whole dialogue once, reading replies from `in` and writing the
-// prompts, the solver's outcome and the root line to `out`.  A lost reply
-// and an untrusted root are reported as they happen; the stream failures
-// are only returned, for the caller to report once `out` is closed.  None
-// of them changes the dialogue: after a failed read every later read stores
-// nothing, as at the end of input, and after a failed write it goes on.
-Run run_dialogue(std::FILE* in, std::FILE* out, Diagnostics& diagnostics);
+// Runs the whole dialogue once on `screen`.  A lost reply and an untrusted
+// root are reported as they happen; the stream failures are only
+// returned, for the caller to report once the dialogue's stream is closed.
+// None of them changes the dialogue: after a failed read every later read
+// stores nothing, as at the end of input, and after a failed write it goes
+// on.
+Run run_dialogue(Screen& screen);
 
 // 0 when a root was found, 1 when none was, 2 on trouble: a reply lost or a
 // stream failed.  Where several apply, the highest wins.

@@ -1,16 +1,49 @@
-// The modified regula falsi method over any function of one real, so that
-// tests can drive it with functions whose roots are exact.  The program
-// itself uses it only through the functions of root_finding.hpp.
+// The modified regula falsi method over any function of one real, and the
+// words for how a search ended.  Generic, so that tests can drive it with
+// functions whose roots are exact; it includes nothing of this program and
+// prints nothing.
 #ifndef REGULA_FALSI_MODIFIED_REGULA_FALSI_HPP
 #define REGULA_FALSI_MODIFIED_REGULA_FALSI_HPP
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-
-#include "root_finding.hpp"
+#include <limits>
 
 namespace regula_falsi {
+
+// Every step is one binary64 operation, rounded to nearest; a wider or
+// decimal double would give other roots.
+static_assert(std::numeric_limits<double>::is_iec559,
+              "double must be IEEE 754 binary64");
+
+// How a search ended, in the order in which the outcomes are tested.  A
+// returned 0 cannot tell a failure from a root at 0; this can.
+enum class Outcome {
+    root_at_a,        // f(a) is exactly 0
+    root_at_b,        // f(b) is exactly 0
+    converged,        // the width was below the criteria
+    exact_zero,       // a sign test met an exact zero
+    no_sign_change,   // the root returned is 0
+    iteration_limit,  // the root returned is 0
+};
+
+// The first four outcomes are the search's successes: it returns a root.
+// Whether that root can be trusted is a question of its own.
+constexpr bool is_success(Outcome outcome) {
+    return outcome != Outcome::no_sign_change && outcome != Outcome::iteration_limit;
+}
+
+// Everything a caller needs to know of one search.
+struct Solution {
+    double root;
+    Outcome outcome;
+    // The iterations run, the last one included; 0 when f is 0 at an end.
+    std::int32_t iterations;
+    // The ends that the last iteration started from, before it moved
+    // either of them: the ends as given when no iteration ran.
+    double last_a;
+    double last_b;
+};
 
 // The sign tests compare the factors instead of multiplying them, because
 // the rounded product of two tiny values underflows: 1e-200 * -1e-200 is 0,
@@ -19,7 +52,7 @@ namespace regula_falsi {
 // value, is neither negative nor zero.
 
 // p*q < 0, decided as if the product were exact.
-inline bool product_is_negative(double p, double q) {
+constexpr bool product_is_negative(double p, double q) {
     return (p < 0.0 && q > 0.0) || (p > 0.0 && q < 0.0);
 }
 
@@ -36,24 +69,19 @@ inline bool has_converged(double relative_width, double convergence_criteria) {
 // Invariants at the top of each iteration i:
 //   - initial_width = |b - a| of the ends as first given;
 //   - fa and fb are f(a) and f(b) times the relaxation factor once for each
-//     earlier iteration in which that end stayed put;
-//   - nothing has been printed yet.
-// Every return prints exactly one outcome and names it.  Nothing is checked
-// up front: a NaN fails every comparison, so it ends the search as "no sign
-// change".
+//     earlier iteration in which that end stayed put.
+// Nothing is checked up front: a NaN fails every comparison, so it ends
+// the search as "no sign change".
 template <class Function>
 Solution search(Function f, double a, double b, double convergence_criteria,
-                std::int32_t max_iterations, double relaxation_factor,
-                std::FILE* out) {
+                std::int32_t max_iterations, double relaxation_factor) {
     double fa = f(a);
     double fb = f(b);
     if (fa == 0.0) {
-        std::fputs("\nNo iterations,root was at lower range value\n", out);
-        return {a, Outcome::root_at_a};
+        return {a, Outcome::root_at_a, 0, a, b};
     }
     if (fb == 0.0) {
-        std::fputs("\nNo iterations, root was at upper range value\n", out);
-        return {b, Outcome::root_at_b};
+        return {b, Outcome::root_at_b, 0, a, b};
     }
 
     const double initial_width = std::fabs(b - a);
@@ -66,40 +94,34 @@ Solution search(Function f, double a, double b, double convergence_criteria,
 
         // Judged on the width the interval had before this step.
         if (has_converged(relative_width, convergence_criteria)) {
-            std::fprintf(out, "\nModified Regula Falsi Method used %d iterations.",
-                         static_cast<int>(i));
-            return {x, Outcome::converged};
+            return {x, Outcome::converged, i, a, b};
         }
 
         // Keep the part that holds the sign change; the end that stays put
         // loses weight.  All three tests use the values stored before this
         // step.
         if (product_is_negative(fa, fx)) {
+            if (i == max_iterations) {
+                return {0.0, Outcome::iteration_limit, i, a, b};
+            }
             b = x;
             fb = fx;
             fa = relaxation_factor * fa;
         } else if (product_is_negative(fx, fb)) {
+            if (i == max_iterations) {
+                return {0.0, Outcome::iteration_limit, i, a, b};
+            }
             a = x;
             fa = fx;
             fb = relaxation_factor * fb;
         } else if (product_is_zero(fa, fx)) {
-            std::fprintf(out, "Modified Regula Falsi Method used %d iterations.",
-                         static_cast<int>(i));
-            return {x, Outcome::exact_zero};
+            return {x, Outcome::exact_zero, i, a, b};
         } else {
-            std::fputs("The function doesn't cross the x-axis in this interval."
-                       "Root will be set to zero.  Try again.",
-                       out);
-            return {0.0, Outcome::no_sign_change};
-        }
-
-        // Leave before ++i could overflow when max_iterations is INT32_MAX.
-        if (i == max_iterations) {
-            break;
+            return {0.0, Outcome::no_sign_change, i, a, b};
         }
     }
-    std::fputs("Excessive iterations.  Root set to zero.", out);
-    return {0.0, Outcome::iteration_limit};
+    // Only a limit of 0 or less gets here: no iteration ran.
+    return {0.0, Outcome::iteration_limit, 0, a, b};
 }
 
 }  // namespace regula_falsi

@@ -1,6 +1,6 @@
-#include <cmath>
+#include "test_function.hpp"
 
-#include "root_finding.hpp"
+#include <cmath>
 
 double test_function(double x) {
     // The cube goes through pow, not x*x*x: the two round differently, and

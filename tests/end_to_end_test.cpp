@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 #include "dialogue_text.hpp"
@@ -67,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // Every read fails on the x, so all five values stay 0.
         Session{"NotANumberAtFirstPrompt", "x\n1.5\n0.000001\n100\n0.9\n",
-                excessive_ending, not_a_number("a"), trouble},
+                excessive_ending, not_a_number(name_a), trouble},
         // The criteria and the count stay 0; the count of 0 runs no iteration.
         Session{"NotANumberAtLaterPrompt", "1\n1.5\nabc\n100\n0.9\n",
-                excessive_ending, not_a_number("convergence criteria"), trouble},
+                excessive_ending, not_a_number(name_criteria), trouble},
         Session{"EndOfInputAfterTwoValues", "1\n1.5\n", excessive_ending,
-                input_ended("convergence criteria"), trouble},
+                input_ended(name_criteria), trouble},
         // 4294967295 saturates to INT32_MAX iterations; read as -1 it would
         // allow none.
         Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9",
@@ -89,19 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                 not_found},
         // Bad input of every kind still gives the whole dialogue and a
         // defined root line.
-        Session{"EmptyInput", "", excessive_ending, input_ended("a"), trouble},
-        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended("a"),
+        Session{"EmptyInput", "", excessive_ending, input_ended(name_a), trouble},
+        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended(name_a),
                 trouble},
         Session{"NulByteStopsTheReading", std::string("1\0" "1.5 0.000001 100 0.9", 21),
-                excessive_ending, not_a_number("b"), trouble},
+                excessive_ending, not_a_number(name_b), trouble},
         // A relaxation factor of 0 wipes out the stored value of the end that
         // stays, and the search then runs to its limit.
         Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20),
-                excessive_ending, not_a_number("relaxation factor"), trouble},
+                excessive_ending, not_a_number(name_factor), trouble},
         Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9",
-                excessive_ending, not_a_number("a"), trouble},
+                excessive_ending, not_a_number(name_a), trouble},
         Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending,
-                not_a_number("b"), trouble},
+                not_a_number(name_b), trouble},
         // "1.5.5" reads as 1.5 and then .5, which becomes b; [0.5, 1.5] holds
         // the same root.
         Session{"TwoDecimalPoints", "1.5.5 0.000001 100 0.9",
@@ -121,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Criteria of -1e-6 never converge, and the count reads "1e2" as 1,
         // leaving "e2" to fail the last read.
         Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9",
-                excessive_ending, not_a_number("relaxation factor"), trouble},
+                excessive_ending, not_a_number(name_factor), trouble},
         Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9",
-                excessive_ending, not_a_number("max iterations"), trouble},
+                excessive_ending, not_a_number(name_count), trouble},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
         // The convergence test looks only at the width, so a success can
         // come with an estimate that is no root of the interval.
@@ -142,14 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
         // "%d" reads "1e3" as 1; the "e3" then fails the next read, and
         // that read is the one reported.
         Session{"ExponentInTheCount", "1 1.5 0.000001 1e3 0.9", excessive_ending,
-                not_a_number("relaxation factor"), trouble},
+                not_a_number(name_factor), trouble},
         // What follows the fifth reply is never read, so it is no fault.
         Session{"TextAfterTheFifthReply", "1 1.5 0.000001 100 0.9x", typical_ending},
         // A lost reply is trouble even where the search then finds a root
         // in the interval: it ran on settings that were not asked for.
         Session{"TroubleOutranksAFoundRoot", "1 1.5 2 100 x",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089",
-                not_a_number("relaxation factor"), trouble},
+                not_a_number(name_factor), trouble},
         // Successes whose root is no root of the interval, with the likeliest
         // reason why.
         Session{"SameSignAtBothEndsGivesARootOutside", "1.5 2.2 0.000001 100 0.9",
@@ -201,10 +200,10 @@ TEST_P(LostReplies, AreReportedOnceAndCountAsTrouble) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachReply, LostReplies,
-    testing::Values(LostReply{"a", ""}, LostReply{"b", "1 "},
-                    LostReply{"convergence criteria", "1 1.5 "},
-                    LostReply{"max iterations", "1 1.5 0.000001 "},
-                    LostReply{"relaxation factor", "1 1.5 0.000001 100 "}),
+    testing::Values(LostReply{name_a, ""}, LostReply{name_b, "1 "},
+                    LostReply{name_criteria, "1 1.5 "},
+                    LostReply{name_count, "1 1.5 0.000001 "},
+                    LostReply{name_factor, "1 1.5 0.000001 100 "}),
     [](const auto& row) {
         std::string name = row.param.value;
         std::erase(name, ' ');

@@ -9,10 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "system_call.hpp"
+
 // Everything written to stream() is available as text().
 class MemoryOutput {
 public:
-    MemoryOutput() : file_(open_memstream(&buffer_, &size_)) {}
+    MemoryOutput() : file_(open_memstream(&buffer_, &size_)) {
+        check_call(file_ != nullptr, "open_memstream");
+    }
     ~MemoryOutput() {
         std::fclose(file_);
         std::free(buffer_);
@@ -22,7 +26,7 @@ public:
 
     std::FILE* stream() const { return file_; }
     std::string text() {
-        std::fflush(file_);
+        check_call(std::fflush(file_) == 0, "fflush a memory stream");
         return {buffer_, size_};
     }
 
@@ -39,6 +43,7 @@ public:
         // fmemopen refuses an empty buffer; an empty stream is /dev/null.
         file_ = bytes_.empty() ? std::fopen("/dev/null", "r")
                                : fmemopen(bytes_.data(), bytes_.size(), "r");
+        check_call(file_ != nullptr, "fmemopen");
     }
     ~MemoryInput() { std::fclose(file_); }
     MemoryInput(const MemoryInput&) = delete;

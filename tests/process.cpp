@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <stdexcept>
 #include <string>
+
+#include "system_call.hpp"
 
 namespace {
 
@@ -18,57 +18,61 @@ namespace {
 int anonymous_file() {
     char path[] = "/tmp/regula-falsi-test-XXXXXX";
     const int fd = mkstemp(path);
-    if (fd < 0) {
-        throw std::runtime_error("mkstemp failed");
-    }
-    unlink(path);
+    check_call(fd >= 0, "mkstemp");
+    check_call(unlink(path) == 0, "unlink");
     return fd;
 }
 
 // An anonymous file that holds `bytes`, read from its start.
 int file_holding(const std::string& bytes) {
     const int fd = anonymous_file();
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        lseek(fd, 0, SEEK_SET) != 0) {
-        throw std::runtime_error("could not write the input file");
-    }
+    check_call(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+               "write the input file");
+    check_call(lseek(fd, 0, SEEK_SET) == 0, "lseek");
     return fd;
 }
 
 std::string read_all(int fd) {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
+    check_call(n == 0, "read the program's output");
     return text;
 }
 
 // In the child, between vfork and exec: only system calls, and no return.
+// A call that fails ends the child with status 126, which no test expects.
 [[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams,
                                 int input_fd, int output_fd, int unused_fd, int errors_fd) {
     using Input = Streams::Input;
     using Output = Streams::Output;
+    bool ok = true;
     if (streams.input == Input::closed) {
-        close(STDIN_FILENO);
+        ok = ok && close(STDIN_FILENO) == 0;
     } else {
-        dup2(input_fd, STDIN_FILENO);
+        ok = ok && dup2(input_fd, STDIN_FILENO) == STDIN_FILENO;
     }
     if (streams.output == Output::closed) {
-        close(STDOUT_FILENO);
+        ok = ok && close(STDOUT_FILENO) == 0;
     } else {
-        dup2(output_fd, STDOUT_FILENO);
+        ok = ok && dup2(output_fd, STDOUT_FILENO) == STDOUT_FILENO;
     }
-    dup2(errors_fd, STDERR_FILENO);
+    ok = ok && dup2(errors_fd, STDERR_FILENO) == STDERR_FILENO;
     for (int fd : {input_fd, output_fd, unused_fd, errors_fd}) {
         if (fd > STDERR_FILENO) {
-            close(fd);
+            ok = ok && close(fd) == 0;
         }
     }
-    signal(SIGPIPE, streams.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    ok = ok && signal(SIGPIPE, streams.ignore_sigpipe ? SIG_IGN : SIG_DFL) != SIG_ERR;
     if (streams.address_space_limit != 0) {
         const rlimit limit{streams.address_space_limit, streams.address_space_limit};
-        setrlimit(RLIMIT_AS, &limit);
+        ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    if (!ok) {
+        _exit(126);
     }
     command.exec();
 }
@@ -100,42 +104,43 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     const int input_fd = streams.input == Input::directory
                              ? open("/", O_RDONLY | O_DIRECTORY)
                              : file_holding(input);
+    check_call(input_fd >= 0, "open /");
 
     int out_pipe[2] = {-1, -1};
     if (streams.output == Output::full_device) {
         out_pipe[1] = open("/dev/full", O_WRONLY);
-    } else if (pipe(out_pipe) != 0) {
-        throw std::runtime_error("pipe failed");
+        check_call(out_pipe[1] >= 0, "open /dev/full");
+    } else {
+        check_call(pipe(out_pipe) == 0, "pipe");
     }
     if (streams.output == Output::pipe_closed_early) {
-        close(out_pipe[0]);  // no reader: every write meets a broken pipe
+        // No reader: every write meets a broken pipe.
+        check_call(close(out_pipe[0]) == 0, "close");
         out_pipe[0] = -1;
     }
     const int errors_fd = anonymous_file();
 
     const ProgramCommand command;
     const pid_t pid = vfork();
-    if (pid < 0) {
-        throw std::runtime_error("vfork failed");
-    }
+    check_call(pid >= 0, "vfork");
     if (pid == 0) {
         start_program(command, streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);
     }
-    close(input_fd);
-    close(out_pipe[1]);
+    check_call(close(input_fd) == 0, "close");
+    check_call(close(out_pipe[1]) == 0, "close");
 
     ProgramRun run{"", "", -1};
     if (out_pipe[0] >= 0) {
         run.output = read_all(out_pipe[0]);
-        close(out_pipe[0]);
+        check_call(close(out_pipe[0]) == 0, "close");
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    check_call(waitpid(pid, &status, 0) == pid, "waitpid");
     if (WIFEXITED(status)) {
         run.exit_status = WEXITSTATUS(status);
     }
-    lseek(errors_fd, 0, SEEK_SET);
+    check_call(lseek(errors_fd, 0, SEEK_SET) == 0, "lseek");
     run.errors = read_all(errors_fd);
-    close(errors_fd);
+    check_call(close(errors_fd) == 0, "close");
     return run;
 }

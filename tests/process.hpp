@@ -28,17 +28,24 @@ ProgramRun run_program(const std::string& input, const Streams& streams = {});
 
 // The command line that starts the program: the program alone, or after
 // the emulator named by REGULA_FALSI_EMULATOR (its words separated by
-// blanks) when the tests run a foreign build.  Built before the child is
+// blanks) when the tests run a foreign build.  Built before a child is
 // started, so that the child only has to exec it.
 //
-// The tests start children with vfork(), not fork(): under qemu-user a
-// child forked by a dynamically linked aarch64 program hangs before it
-// reaches exec, and a vforked one does not.  Such a child makes nothing
-// but system calls, and it execs or _exits without returning.
+// Children are started with vfork(), not fork(): under qemu-user a child
+// forked by a dynamically linked aarch64 program hangs before it reaches
+// exec, and a vforked one does not.  Such a child makes nothing but system
+// calls, and it execs or _exits without returning.
 class ProgramCommand {
 public:
     ProgramCommand();
+    // argv_ points into words_, so a copy would point into the original.
+    ProgramCommand(const ProgramCommand&) = delete;
+    ProgramCommand& operator=(const ProgramCommand&) = delete;
+    ProgramCommand(ProgramCommand&&) = delete;
+    ProgramCommand& operator=(ProgramCommand&&) = delete;
+
     bool emulated() const { return words_.size() > 1; }
+    const std::vector<std::string>& words() const { return words_; }
     [[noreturn]] void exec() const;  // async-signal-safe; exits 127 on failure
 
 private:

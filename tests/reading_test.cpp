@@ -21,10 +21,13 @@ constexpr std::int32_t untouched = 12345;
 constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
 
+using regula_falsi::Reply;
+
 struct CountCase {
     const char* input;
     std::int32_t stored;  // `untouched` when the read must fail
     const char* rest;     // what the read must leave in the input
+    Reply reply;          // what the read says it met
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) {
@@ -38,7 +41,7 @@ TEST_P(IterationCountReading, ConsumesWhatPercentDWouldAndSaturates) {
     MemoryInput in(c.input);
     std::int32_t value = untouched;
     regula_falsi::Replies replies{in.stream()};
-    regula_falsi::read_iteration_count(replies, value);
+    EXPECT_EQ(regula_falsi::read_iteration_count(replies, value), c.reply);
     EXPECT_EQ(value, c.stored);
     EXPECT_EQ(in.rest(), c.rest);
 }
@@ -46,27 +49,27 @@ TEST_P(IterationCountReading, ConsumesWhatPercentDWouldAndSaturates) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, IterationCountReading,
     testing::Values(
-        CountCase{"100\n0.9", 100, "\n0.9"},
-        CountCase{" \t\r\n\v\f 42 x", 42, " x"},
-        CountCase{"+7", 7, ""},
-        CountCase{"-7.5", -7, ".5"},
-        CountCase{"007", 7, ""},
-        CountCase{"2147483647", int32_max, ""},
-        CountCase{"2147483648", int32_max, ""},
-        CountCase{"4294967295", int32_max, ""},
-        CountCase{"-2147483648", int32_min, ""},
-        CountCase{"-2147483649", int32_min, ""},
-        CountCase{"99999999999999999999999999999999999999 1", int32_max, " 1"},
-        CountCase{"-99999999999999999999999999999999999999", int32_min, ""},
-        CountCase{"1e5", 1, "e5"},
+        CountCase{"100\n0.9", 100, "\n0.9", Reply::taken},
+        CountCase{" \t\r\n\v\f 42 x", 42, " x", Reply::taken},
+        CountCase{"+7", 7, "", Reply::taken},
+        CountCase{"-7.5", -7, ".5", Reply::taken},
+        CountCase{"007", 7, "", Reply::taken},
+        CountCase{"2147483647", int32_max, "", Reply::taken},
+        CountCase{"2147483648", int32_max, "", Reply::taken},
+        CountCase{"4294967295", int32_max, "", Reply::taken},
+        CountCase{"-2147483648", int32_min, "", Reply::taken},
+        CountCase{"-2147483649", int32_min, "", Reply::taken},
+        CountCase{"99999999999999999999999999999999999999 1", int32_max, " 1", Reply::taken},
+        CountCase{"-99999999999999999999999999999999999999", int32_min, "", Reply::taken},
+        CountCase{"1e5", 1, "e5", Reply::taken},
         // A failed read stores nothing and leaves the offending character.
-        CountCase{"x100", untouched, "x100"},
-        CountCase{"  .9", untouched, ".9"},
-        CountCase{"-x", untouched, "x"},
-        CountCase{"+-1", untouched, "-1"},
-        CountCase{"", untouched, ""},
-        CountCase{"   ", untouched, ""},
-        CountCase{"-", untouched, ""}));
+        CountCase{"x100", untouched, "x100", Reply::not_a_number},
+        CountCase{"  .9", untouched, ".9", Reply::not_a_number},
+        CountCase{"-x", untouched, "x", Reply::not_a_number},
+        CountCase{"+-1", untouched, "-1", Reply::not_a_number},
+        CountCase{"", untouched, "", Reply::end_of_input},
+        CountCase{"   ", untouched, "", Reply::end_of_input},
+        CountCase{"-", untouched, "", Reply::not_a_number}));
 
 TEST(IterationCountReading, LeavesNulBytesInTheInput) {
     MemoryInput in(std::string("\0" "5", 2));

@@ -11,6 +11,7 @@
 
 #include "memory_file.hpp"
 #include "modified_regula_falsi.hpp"
+#include "outcome_message.hpp"
 #include "root_finding.hpp"
 #include "six_decimals.hpp"
 
@@ -52,25 +53,18 @@ using regula_falsi::Outcome;
 
 class SolverProblems : public testing::TestWithParam<Problem> {};
 
-TEST_P(SolverProblems, PrintsOneOutcomeAndReturnsItsRoot) {
+TEST_P(SolverProblems, PrintOneOutcomeAndReturnItsRoot) {
     const Problem& p = GetParam();
     MemoryOutput out;
-    const double root =
-        modified_regula_falsi(p.a, p.b, p.convergence_criteria, p.max_iterations,
-                              p.relaxation_factor, out.stream());
-    EXPECT_EQ(out.text(), p.message);
-    EXPECT_EQ(six_decimals(root), p.root);
-    if (std::string(p.root) == "0.000000") {
-        EXPECT_EQ(root, 0.0) << "a failed search returns exactly 0";
-    }
-
-    MemoryOutput again;
     const regula_falsi::Solution solution =
         regula_falsi::solve(p.a, p.b, p.convergence_criteria, p.max_iterations,
-                            p.relaxation_factor, again.stream());
+                            p.relaxation_factor, out.stream());
+    EXPECT_EQ(out.text(), p.message);
     EXPECT_EQ(solution.outcome, p.outcome);
     EXPECT_EQ(six_decimals(solution.root), p.root);
-    EXPECT_EQ(again.text(), p.message);
+    if (!regula_falsi::is_success(p.outcome)) {
+        EXPECT_EQ(solution.root, 0.0) << "a failed search returns exactly 0";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,14 +141,10 @@ struct Counted {
 
 struct ExactRoots : testing::Test {
     int calls = 0;
-    MemoryOutput out;
-    // The root and how the search ended.
-    std::pair<double, Outcome> solve(double (*f)(double), double a, double b,
-                                     double criteria = 1e-6,
-                                     std::int32_t max_iterations = 100) {
-        const regula_falsi::Solution s = regula_falsi::search(
-            Counted{f, &calls}, a, b, criteria, max_iterations, 0.9, out.stream());
-        return {s.root, s.outcome};
+    regula_falsi::Solution solve(double (*f)(double), double a, double b,
+                                 double criteria = 1e-6, std::int32_t max_iterations = 100,
+                                 double factor = 0.9) {
+        return regula_falsi::search(Counted{f, &calls}, a, b, criteria, max_iterations, factor);
     }
 };
 
@@ -163,38 +153,77 @@ double minus_one_and_a_half(double x) { return x - 1.5; }
 double minus_one_and_a_quarter(double x) { return x - 1.25; }
 double roots_at_one_and_two(double x) { return (x - 1.0) * (x - 2.0); }
 
-TEST_F(ExactRoots, RootAtLowerEndNeedsNoIteration) {
-    EXPECT_EQ(solve(minus_one, 1.0, 3.0), std::pair(1.0, Outcome::root_at_a));
-    EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
-    EXPECT_EQ(calls, 2) << "both ends are evaluated before either is tested";
+// All of a Solution, for comparing whole results.
+std::string describe(const regula_falsi::Solution& s) {
+    char text[160];
+    std::snprintf(text, sizeof text, "root %.17g, outcome %d, %d iterations, from [%.17g, %.17g]",
+                  s.root, static_cast<int>(s.outcome), static_cast<int>(s.iterations),
+                  s.last_a, s.last_b);
+    return text;
 }
 
-TEST_F(ExactRoots, RootAtUpperEndNeedsNoIteration) {
-    EXPECT_EQ(solve(minus_one_and_a_half, 1.0, 1.5), std::pair(1.5, Outcome::root_at_b));
-    EXPECT_EQ(out.text(), "\nNo iterations, root was at upper range value\n");
-    EXPECT_EQ(calls, 2);
+TEST_F(ExactRoots, RootAtAnEndNeedsNoIteration) {
+    EXPECT_EQ(describe(solve(minus_one, 1.0, 3.0)),
+              describe({1.0, Outcome::root_at_a, 0, 1.0, 3.0}));
+    EXPECT_EQ(calls, 2) << "both ends are evaluated before either is tested";
+    EXPECT_EQ(describe(solve(minus_one_and_a_half, 1.0, 1.5)),
+              describe({1.5, Outcome::root_at_b, 0, 1.0, 1.5}));
 }
 
 TEST_F(ExactRoots, LowerEndWinsWhenBothEndsAreRoots) {
-    EXPECT_EQ(solve(roots_at_one_and_two, 1.0, 2.0), std::pair(1.0, Outcome::root_at_a));
-    EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
+    EXPECT_EQ(solve(roots_at_one_and_two, 1.0, 2.0).outcome, Outcome::root_at_a);
 }
 
 TEST_F(ExactRoots, EndRootIsFoundEvenWithNoIterationsAllowed) {
-    EXPECT_EQ(solve(minus_one, 1.0, 3.0, 1e-6, 0), std::pair(1.0, Outcome::root_at_a));
-    EXPECT_EQ(out.text(), "\nNo iterations,root was at lower range value\n");
+    EXPECT_EQ(describe(solve(minus_one, 1.0, 3.0, 1e-6, 0)),
+              describe({1.0, Outcome::root_at_a, 0, 1.0, 3.0}));
 }
 
-TEST_F(ExactRoots, EstimateOnTheRootEndsWithoutLeadingNewline) {
+TEST_F(ExactRoots, EstimateOnTheRootIsAnExactZero) {
     // The first secant estimate of x - 1.25 on [1, 1.5] is exactly 1.25.
-    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5), std::pair(1.25, Outcome::exact_zero));
-    EXPECT_EQ(out.text(), exact_zero(1));
+    EXPECT_EQ(describe(solve(minus_one_and_a_quarter, 1.0, 1.5)),
+              describe({1.25, Outcome::exact_zero, 1, 1.0, 1.5}));
     EXPECT_EQ(calls, 3) << "one evaluation per iteration";
 }
 
 TEST_F(ExactRoots, ConvergenceIsTestedBeforeTheExactZero) {
-    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5, 2.0), std::pair(1.25, Outcome::converged));
-    EXPECT_EQ(out.text(), converged(1));
+    EXPECT_EQ(solve(minus_one_and_a_quarter, 1.0, 1.5, 2.0).outcome, Outcome::converged);
+}
+
+// The ends reported are those that the last iteration started from, not
+// the ones it left behind.  On x² - 2 over [1, 2] the first estimate is
+// 1 + 1/3, where f < 0, so it becomes a; the second iteration starts from
+// [1 + 1/3, 2].
+double two_below_square(double x) { return x * x - 2.0; }
+
+TEST_F(ExactRoots, ReportTheEndsThatTheLastIterationStartedFrom) {
+    EXPECT_EQ(describe(solve(two_below_square, 1.0, 2.0, 0.0, 1)),
+              describe({0.0, Outcome::iteration_limit, 1, 1.0, 2.0}));
+    const regula_falsi::Solution second = solve(two_below_square, 1.0, 2.0, 0.9, 100);
+    EXPECT_EQ(describe(second),
+              describe({second.root, Outcome::converged, 2, 1.0 + 1.0 / 3.0, 2.0}));
+}
+
+TEST_F(ExactRoots, NoIterationAllowedReportsTheGivenEnds) {
+    EXPECT_EQ(describe(solve(minus_one_and_a_quarter, 1.0, 2.0, 1e-6, -5)),
+              describe({0.0, Outcome::iteration_limit, 0, 1.0, 2.0}));
+}
+
+// Each outcome's message, exactly, with its line breaks and double spaces.
+TEST(OutcomeMessages, AreTheProgramsFixedTexts) {
+    const std::pair<Outcome, std::string> messages[] = {
+        {Outcome::root_at_a, "\nNo iterations,root was at lower range value\n"},
+        {Outcome::root_at_b, "\nNo iterations, root was at upper range value\n"},
+        {Outcome::converged, converged(12)},
+        {Outcome::exact_zero, exact_zero(12)},
+        {Outcome::no_sign_change, no_crossing},
+        {Outcome::iteration_limit, excessive},
+    };
+    for (const auto& [outcome, text] : messages) {
+        MemoryOutput out;
+        regula_falsi::print_outcome(out.stream(), {0.0, outcome, 12, 1.0, 2.0});
+        EXPECT_EQ(out.text(), text) << "outcome " << static_cast<int>(outcome);
+    }
 }
 
 // Sign tests must behave as if the product were exact.

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "root_finding.hpp"
+#include "test_function.hpp"
 #include "six_decimals.hpp"
 
 namespace {

@@ -1,7 +1,8 @@
 // Drives the whole dialogue with arbitrary bytes as its input and checks
 // that the output is always a well-formed dialogue (the five prompts, one
-// outcome message, and the root line), that every line of its diagnostics
-// is one of the program's own, and that the exit status is 0, 1 or 2.
+// outcome message, and the root line), that its diagnostics are whole
+// lines that begin "regula-falsi: ", and that the exit status agrees with
+// them: 0 only with none, and 2 exactly when a reply was lost.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -107,13 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryInput in(input);
     MemoryOutput out;
     MemoryOutput errors;
-    regula_falsi::Diagnostics diagnostics{errors.stream()};
-    const regula_falsi::Run run = regula_falsi::run_dialogue(in.stream(), out.stream(), diagnostics);
+    regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
+    const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     // Memory streams never fail, so any stream error reported is a fault.
     const int status = regula_falsi::exit_status(run);
+    const std::string diagnostics = errors.text();
     if (run.stream_errors.read != 0 || run.stream_errors.write != 0 ||
-        !is_well_formed(out.text()) || status < 0 || status > 2 ||
-        !is_diagnostics(errors.text())) {
+        !is_well_formed(out.text()) || !is_diagnostics(diagnostics) ||
+        (status == 0) != (diagnostics.empty() && run.root_found) ||
+        (status == 2) != run.reply_lost) {
         std::abort();
     }
     return 0;

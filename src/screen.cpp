@@ -1,0 +1,77 @@
+#include "screen.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace regula_falsi {
+
+Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
+    shared_ = isatty(STDOUT_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+    if (shared_ && isatty(STDIN_FILENO) == 1) {
+        std::FILE* echoed =
+            fopencookie(this, "r", {&Screen::read_echoed, nullptr, nullptr, nullptr});
+        if (echoed != nullptr) {
+            replies_ = echoed;
+            owns_replies_ = true;
+        }
+    }
+}
+
+Screen::Screen(std::FILE* replies, std::FILE* dialogue, std::FILE* diagnostics)
+    : replies_(replies), dialogue_(dialogue), diagnostics_(diagnostics) {}
+
+Screen::~Screen() {
+    if (owns_replies_) {
+        std::fclose(replies_);
+    }
+}
+
+// A terminal echoes each line as it is typed: after Enter the cursor is at
+// the start of a line, after Ctrl-D, which echoes nothing, it stays where
+// it was.  Reading the terminal through this stream keeps track of that.
+ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
+    auto* screen = static_cast<Screen*>(cookie);
+    const ssize_t n = read(STDIN_FILENO, buffer, size);
+    if (n > 0) {
+        screen->at_line_start_ = buffer[n - 1] == '\n';
+    }
+    return n;
+}
+
+void Screen::show(const char* text) {
+    errno = 0;
+    std::fputs(text, dialogue_);
+    const std::size_t length = std::strlen(text);
+    flush_dialogue(length > 0 ? text[length - 1] == '\n' : at_line_start_);
+}
+
+// A failed flush throws away what it could not write, so a later check
+// would find nothing left to fail: the error is caught right after the
+// step that met it, before anything else can change errno.
+void Screen::flush_dialogue(bool ends_a_line) {
+    std::fflush(dialogue_);
+    if (write_error_ == 0 && std::ferror(dialogue_)) {
+        write_error_ = errno != 0 ? errno : EIO;
+    }
+    at_line_start_ = ends_a_line;
+}
+
+void Screen::report(const char* text) {
+    if (shared_ && !at_line_start_) {
+        std::fputc('\n', diagnostics_);
+    }
+    std::fprintf(diagnostics_, "regula-falsi: %s\n", text);
+    at_line_start_ = true;
+}
+
+void Screen::close_dialogue() {
+    errno = 0;
+    if (std::fclose(dialogue_) != 0 && write_error_ == 0) {
+        write_error_ = errno != 0 ? errno : EIO;
+    }
+}
+
+}  // namespace regula_falsi
