@@ -1,12 +1,7 @@
-// Works out, from the program's own function and solver, every figure that
-// the README and the manual page give about where f's roots are and how the
-// settings behave, and checks that those documents still say it.
-//
-//   roots-guide tables              the tables, as Markdown and as tbl
-//   roots-guide check README PAGE   fails, naming the first cell that
-//                                   differs, unless both documents agree
-//   roots-guide plot DIR            the data for the picture of f
+// The figures that the documents give about f's roots and the settings,
+// from the program's own function and search.  See guide.hpp.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "guide.hpp"
 #include "modified_regula_falsi.hpp"
-#include "read_file.hpp"
 #include "test_function.hpp"
+
+namespace docs {
 
 namespace {
 
@@ -61,8 +58,9 @@ bool opposite_signs(double p, double q) {
     return regula_falsi::product_is_negative(p, q);
 }
 
+// The figures cannot be worked out: the documents must not guess them.
 [[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "roots-guide: %s\n", why.c_str());
+    std::fprintf(stderr, "docs-regions: %s\n", why.c_str());
     std::exit(1);
 }
 
@@ -159,9 +157,10 @@ Search search(double a, double b, double criteria, std::int32_t max_iterations,
 }
 
 // The settings of the tables.
-constexpr double criteria = 0.000001;
-constexpr std::int32_t iterations = 100;
-constexpr double suggested_factor = 0.9;
+// The settings of the tables, read from the text that the documents show.
+const double criteria = std::strtod(table_criteria, nullptr);
+const auto iterations = static_cast<std::int32_t>(std::strtol(table_iterations, nullptr, 10));
+const double suggested_factor = std::strtod(table_factor, nullptr);
 
 // ---------------------------------------------------------------------
 // Brackets a user can type.  An end is a whole number of thousandths, so
@@ -220,21 +219,6 @@ Bracket bracket_for(std::size_t which, const std::vector<double>& roots) {
 // ---------------------------------------------------------------------
 // The tables.
 // ---------------------------------------------------------------------
-
-struct Table {
-    std::string name;
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-};
-
-struct Guide {
-    Table roots;
-    Table others;
-    Table factors;
-    Table criteria;
-    std::string smallest_criteria_sentence;  // in both documents
-    std::vector<std::string> readme_sentences;  // in the README only
-};
 
 // A setting as the user types it, read as the program reads it.
 double typed(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -297,6 +281,24 @@ std::string criteria_edge_sentence() {
                   "by the first width, 0.5.",
                   unmet, spacing);
     return text;
+}
+
+// f is exactly 0 only at a binary64 number, and such a number can only lie
+// next to a root, where |f| is a few roundings.  The eight on either side
+// of each root of the scan are tried.
+std::optional<double> exact_zero_near(const std::vector<double>& roots) {
+    for (double r : roots) {
+        double x = r;
+        for (int i = 0; i < 8; ++i) {
+            x = std::nextafter(x, 0.0);
+        }
+        for (int i = 0; i < 17; ++i, x = std::nextafter(x, 4.0)) {
+            if (test_function(x) == 0.0) {
+                return x;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 const char* const factors[] = {"0.1", "0.3", "0.5", "0.7", "0.8", "0.85",
@@ -364,7 +366,7 @@ Guide make_guide() {
         g.factors.rows.push_back(row);
         records.push_back(record);
     }
-    g.readme_sentences.push_back(factor_sentence(records, brackets.size()));
+    g.factor_sentence = factor_sentence(records, brackets.size());
 
     g.criteria = {"Choosing the convergence criteria",
                   {"criteria", "iterations on [1, 1.5]"}, {}};
@@ -381,195 +383,59 @@ Guide make_guide() {
             g.criteria.rows.push_back({text, s.outcome});
         }
     }
-    g.smallest_criteria_sentence = criteria_edge_sentence();
+    g.criteria_edge_sentence = criteria_edge_sentence();
+    g.exact_zero = exact_zero_near(roots);
     return g;
 }
 
-std::string markdown_line(const std::vector<std::string>& cells) {
-    std::string text = "|";
-    for (const std::string& cell : cells) {
-        text += " " + cell + " |";
-    }
-    return text;
-}
-
-std::string markdown(const Table& t) {
-    std::string text = markdown_line(t.header) + "\n|";
-    for (std::size_t i = 0; i < t.header.size(); ++i) {
-        text += "---|";
-    }
-    text += "\n";
-    for (const auto& row : t.rows) {
-        text += markdown_line(row) + "\n";
-    }
-    return text;
-}
-
-std::string tbl(const Table& t) {
-    auto line = [](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            text += (i == 0 ? "" : "|") + cells[i];
-        }
-        return text + "\n";
-    };
-    std::string text = ".TS\ntab(|);\n";
-    for (std::size_t i = 0; i < t.header.size(); ++i) {
-        text += i == 0 ? "r" : " r";
-    }
-    text += ".\n" + line(t.header) + "_\n";
-    for (const auto& row : t.rows) {
-        text += line(row);
-    }
-    return text + ".TE\n";
-}
 
 // ---------------------------------------------------------------------
-// Checking the documents.
+// f's domain in binary64.
 // ---------------------------------------------------------------------
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+// The boundary between the numbers where `is_number` is false and those
+// where it is true, over the binary64 numbers from `no` to `yes`, which
+// may run either way.
+double edge(double no, double yes) {
+    for (;;) {
+        const double mid = no + (yes - no) / 2;
+        if (mid == no || mid == yes) {
+            return yes;
+        }
+        (std::isnan(test_function(mid)) ? no : yes) = mid;
     }
-    return lines;
 }
 
-std::string trim(const std::string& s) {
-    const auto from = s.find_first_not_of(" \t");
-    return from == std::string::npos ? "" : s.substr(from, s.find_last_not_of(" \t") - from + 1);
+}  // namespace
+
+Domain domain() {
+    // Below 1/DBL_MAX, 1/x overflows and cos(inf) is NaN; above the cube
+    // root of DBL_MAX, x^3 overflows and sin(inf) is NaN.
+    const Domain d{edge(1e-320, 1.0), edge(1e200, 1.0)};
+    // In between f must be a number everywhere; points spread evenly in
+    // the logarithm, about a thousand to each power of two, and the top
+    // itself stand for that.
+    for (double x = d.smallest; x < d.largest; x *= 1.0009765625) {
+        if (std::isnan(test_function(x))) {
+            fail("f is not a number at " + std::to_string(x) + ", inside its domain");
+        }
+    }
+    if (std::isnan(test_function(d.largest))) {
+        fail("f is not a number at the top of its domain");
+    }
+    if (!std::isnan(test_function(std::nextafter(d.smallest, 0.0))) ||
+        !std::isnan(test_function(std::nextafter(d.largest, 1e300)))) {
+        fail("f's domain has no clean edge");
+    }
+    return d;
 }
 
-std::vector<std::string> split(const std::string& line, char separator) {
-    std::vector<std::string> cells;
-    std::string cell;
-    for (char ch : line) {
-        if (ch == separator) {
-            cells.push_back(trim(cell));
-            cell.clear();
-        } else {
-            cell += ch;
-        }
-    }
-    cells.push_back(trim(cell));
-    return cells;
-}
+double convergence_root() { return bisect(1.0, 1.5); }
 
-// The rows that follow `header` in a document, split into cells.
-using Rows = std::vector<std::vector<std::string>>;
-
-bool markdown_rows(const std::vector<std::string>& lines, const Table& t, Rows& rows) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (trim(lines[i]) != markdown_line(t.header)) {
-            continue;
-        }
-        for (std::size_t j = i + 2; j < lines.size() && trim(lines[j]).rfind('|', 0) == 0; ++j) {
-            std::vector<std::string> cells = split(trim(lines[j]), '|');
-            // The outer bars leave an empty cell at either end.
-            rows.emplace_back(cells.begin() + 1, cells.end() - 1);
-        }
-        return true;
-    }
-    return false;
-}
-
-bool tbl_rows(const std::vector<std::string>& lines, const Table& t, Rows& rows) {
-    std::string header;
-    for (std::size_t i = 0; i < t.header.size(); ++i) {
-        header += (i == 0 ? "" : "|") + t.header[i];
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != header) {
-            continue;
-        }
-        for (std::size_t j = i + 1; j < lines.size() && lines[j] != ".TE"; ++j) {
-            if (lines[j] != "_") {
-                rows.push_back(split(lines[j], '|'));
-            }
-        }
-        return true;
-    }
-    return false;
-}
-
-// Empty when the rows are the table's; otherwise the first difference.
-std::string first_difference(const Table& t, const Rows& rows) {
-    for (std::size_t r = 0; r < t.rows.size() || r < rows.size(); ++r) {
-        const std::string where = "table \"" + t.name + "\", row " + std::to_string(r + 1);
-        if (r >= rows.size()) {
-            return where + ": missing; the program gives " + markdown_line(t.rows[r]);
-        }
-        if (r >= t.rows.size()) {
-            return where + ": the program gives no such row";
-        }
-        for (std::size_t c = 0; c < t.header.size(); ++c) {
-            const std::string shown = c < rows[r].size() ? rows[r][c] : "(nothing)";
-            if (shown != t.rows[r][c]) {
-                return where + ", column \"" + t.header[c] + "\": the document has " +
-                       shown + ", the program gives " + t.rows[r][c];
-            }
-        }
-        if (rows[r].size() != t.header.size()) {
-            return where + ": has " + std::to_string(rows[r].size()) + " cells, not " +
-                   std::to_string(t.header.size());
-        }
-    }
-    return "";
-}
-
-int check(const Guide& g, const std::string& readme_path, const std::string& page_path) {
-    std::vector<std::string> problems;
-    const std::string readme = read_file(readme_path);
-    const std::vector<std::string> readme_lines = lines_of(readme);
-    for (const Table* t : {&g.roots, &g.others, &g.factors, &g.criteria}) {
-        Rows rows;
-        const std::string difference =
-            markdown_rows(readme_lines, *t, rows) ? first_difference(*t, rows)
-                                                  : "table \"" + t->name + "\": not found";
-        if (!difference.empty()) {
-            problems.push_back(readme_path + ": " + difference);
-        }
-    }
-    std::vector<std::string> sentences = g.readme_sentences;
-    sentences.push_back(g.smallest_criteria_sentence);
-    std::string readme_prose = readme;
-    std::replace(readme_prose.begin(), readme_prose.end(), '\n', ' ');
-    for (const std::string& sentence : sentences) {
-        if (readme_prose.find(sentence) == std::string::npos) {
-            problems.push_back(readme_path + ": lacks the sentence \"" + sentence + "\"");
-        }
-    }
-    std::string page = read_file(page_path);
-    for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
-        page.erase(at, 1);  // the page's minus signs, \-, as they read
-    }
-    // The page's source breaks its sentences across lines.
-    std::string prose = page;
-    std::replace(prose.begin(), prose.end(), '\n', ' ');
-    if (prose.find(g.smallest_criteria_sentence) == std::string::npos) {
-        problems.push_back(page_path + ": lacks the sentence \"" +
-                           g.smallest_criteria_sentence + "\"");
-    }
-    Rows rows;
-    const std::string difference = tbl_rows(lines_of(page), g.roots, rows)
-                                       ? first_difference(g.roots, rows)
-                                       : "table \"" + g.roots.name + "\": not found";
-    if (!difference.empty()) {
-        problems.push_back(page_path + ": " + difference);
-    }
-    for (const std::string& p : problems) {
-        std::fprintf(stderr, "%s\n", p.c_str());
-    }
-    if (!problems.empty()) {
-        std::fprintf(stderr, "run `roots-guide tables` for what the documents should say\n");
-    }
-    return problems.empty() ? 0 : 1;
-}
+namespace {
 
 // ---------------------------------------------------------------------
-// The picture's data.
+// The pictures' data.
 // ---------------------------------------------------------------------
 
 void write_file(const std::string& path, const std::string& text) {
@@ -586,7 +452,7 @@ std::string point(double x, double y) {
     return text;
 }
 
-int plot(const std::string& dir) {
+void write_f_data(const std::string& dir) {
     // Over (0, 3] in steps of 0.001.  Below about 0.03 cos(1/x) turns
     // faster than any grid can follow, and the curve becomes a band.
     std::string curve;
@@ -619,31 +485,111 @@ int plot(const std::string& dir) {
         roots += point(r, 0.0);
     }
     write_file(dir + "/roots.dat", roots);
-    return 0;
+}
+
+// The foot of the picture's error axis, where an estimate equal to the
+// root is drawn: below every nonzero error, which is at least half the
+// spacing of binary64 numbers near the root, about 1.1e-16.
+constexpr double foot = 1e-18;
+
+// The convergence on [1, 1.5] with criteria 0, so that every one of the
+// 30 iterations runs: for each factor, |x_k - r| for each estimate x_k
+// (the points that the search asks f for after the two ends), and the
+// width of the interval at the start of iteration k as a fraction of the
+// first, which is what the stopping test reads.
+void write_convergence_data(const std::string& dir) {
+    const double r = convergence_root();
+    constexpr double a = 1.0;
+    constexpr double b = 1.5;
+    constexpr std::int32_t steps = 30;
+    for (const char* factor : {"0.5", "0.9", "1"}) {
+        const double relaxation = std::strtod(factor, nullptr);
+        std::vector<double> asked;
+        auto recording = [&](double x) {
+            asked.push_back(x);
+            return test_function(x);
+        };
+        regula_falsi::search(recording, a, b, 0.0, steps, relaxation);
+        if (asked.size() != static_cast<std::size_t>(steps) + 2) {
+            fail("the search on [1, 1.5] with factor " + std::string(factor) +
+                 " did not run all its iterations");
+        }
+        std::string errors;
+        std::string at_root;
+        for (std::size_t k = 1; k + 1 < asked.size(); ++k) {
+            const double error = std::fabs(asked[k + 1] - r);
+            if (error == 0.0) {
+                at_root += point(static_cast<double>(k), foot);
+            } else {
+                errors += point(static_cast<double>(k), error);
+            }
+        }
+        std::string widths;
+        for (std::int32_t k = 1; k <= steps; ++k) {
+            // A search limited to k iterations reports the ends that its
+            // last one, iteration k, started from.
+            const regula_falsi::Solution s =
+                regula_falsi::search(test_function, a, b, 0.0, k, relaxation);
+            widths += point(static_cast<double>(k), std::fabs(s.last_b - s.last_a) / (b - a));
+        }
+        const std::string name = std::string("convergence-") + factor;
+        write_file(dir + "/" + name + ".dat", errors);
+        write_file(dir + "/" + name + "-at-root.dat", at_root);
+        write_file(dir + "/" + name + "-width.dat", widths);
+    }
+    write_file(dir + "/foot", point(foot, 0.0));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "tables") {
-        const Guide g = make_guide();
-        std::printf("%s\n%s\n%s\n%s\n%s\n\n", markdown(g.roots).c_str(),
-                    markdown(g.others).c_str(), markdown(g.factors).c_str(),
-                    markdown(g.criteria).c_str(), g.smallest_criteria_sentence.c_str());
-        for (const std::string& sentence : g.readme_sentences) {
-            std::printf("%s\n\n", sentence.c_str());
-        }
-        std::printf("%s", tbl(g.roots).c_str());
-        return 0;
-    }
-    if (args.size() == 3 && args[0] == "check") {
-        return check(make_guide(), args[1], args[2]);
-    }
-    if (args.size() == 2 && args[0] == "plot") {
-        return plot(args[1]);
-    }
-    std::fprintf(stderr,
-                 "usage: roots-guide tables | check README PAGE | plot DIR\n");
-    return 2;
+void write_picture_data(const std::string& folder) {
+    write_f_data(folder);
+    write_convergence_data(folder);
 }
+
+const Guide& guide() {
+    static const Guide g = make_guide();
+    return g;
+}
+
+std::string markdown_line(const std::vector<std::string>& cells) {
+    std::string text = "|";
+    for (const std::string& cell : cells) {
+        text += " " + cell + " |";
+    }
+    return text;
+}
+
+std::string markdown(const Table& t) {
+    std::string text = markdown_line(t.header) + "\n|";
+    for (std::size_t i = 0; i < t.header.size(); ++i) {
+        text += "---|";
+    }
+    text += "\n";
+    for (const auto& row : t.rows) {
+        text += markdown_line(row) + "\n";
+    }
+    return text;
+}
+
+std::string tbl(const Table& t) {
+    auto line = [](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            text += (i == 0 ? "" : "|") + cells[i];
+        }
+        return text + "\n";
+    };
+    // The whole table on one page: groff warns when one breaks across two.
+    std::string text = ".ne " + std::to_string(t.rows.size() + 6) + "\n.TS\ntab(|);\n";
+    for (std::size_t i = 0; i < t.header.size(); ++i) {
+        text += i == 0 ? "r" : " r";
+    }
+    text += ".\n" + line(t.header) + "_\n";
+    for (const auto& row : t.rows) {
+        text += line(row);
+    }
+    return text + ".TE\n";
+}
+
+}  // namespace docs
