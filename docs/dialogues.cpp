@@ -57,14 +57,10 @@ std::vector<Command> parse_transcript(const std::string& shown) {
     std::vector<Command> commands;
     std::istringstream lines(shown);
     for (std::string line; std::getline(lines, line);) {
-        std::size_t command_at = std::string::npos;
-        if (line.rfind("$ ", 0) == 0) {
-            command_at = 2;
-        } else if (line.rfind("root is ", 0) == 0 && line.find("$ ") != std::string::npos) {
-            command_at = line.find("$ ") + 2;
-        }
-        if (command_at != std::string::npos) {
-            commands.push_back({line.substr(command_at), {}});
+        // Neither the program nor the commands shown print "$ ".
+        const std::size_t prompt = line.find("$ ");
+        if (prompt != std::string::npos) {
+            commands.push_back({line.substr(prompt + 2), {}});
         } else if (!commands.empty()) {
             add_reply(line, commands.back().replies);
         }

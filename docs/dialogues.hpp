@@ -16,9 +16,9 @@ struct Command {
     std::vector<std::pair<std::string, std::string>> replies;
 };
 
-// The commands of a transcript as a document shows it: each line that
-// begins with "$ ", or a root line's "$ " (the shell's prompt, which
-// follows a root line that has no line break); each reply is the text that
+// The commands of a transcript as a document shows it: what follows "$ ",
+// the shell's prompt, which starts a line or follows output that ends
+// without a line break, such as the root line; each reply is the text that
 // stands after the last prompt of a line.
 std::vector<Command> parse_transcript(const std::string& shown);
 

@@ -274,6 +274,9 @@ std::string dialogue(Format f, const Region& r, Context& c) {
         }
     }
     const std::string text = c.run().transcript(commands);
+    if (text.back() != '\n') {
+        unfit(r, "its last command leaves the cursor after its output; end with `echo $?`");
+    }
     if (f == Format::markdown) {
         return "```console\n" + text + "```\n";
     }
