@@ -13,9 +13,9 @@ Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
     if (shared_ && isatty(STDIN_FILENO) == 1) {
         std::FILE* echoed =
             fopencookie(this, "r", {&Screen::read_echoed, nullptr, nullptr, nullptr});
+        // The stream lives as long as the process, and exit closes it.
         if (echoed != nullptr) {
             replies_ = echoed;
-            owns_replies_ = true;
         }
     }
 }
@@ -23,20 +23,21 @@ Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
 Screen::Screen(std::FILE* replies, std::FILE* dialogue, std::FILE* diagnostics)
     : replies_(replies), dialogue_(dialogue), diagnostics_(diagnostics) {}
 
-Screen::~Screen() {
-    if (owns_replies_) {
-        std::fclose(replies_);
-    }
-}
-
-// A terminal echoes each line as it is typed: after Enter the cursor is at
-// the start of a line, after Ctrl-D, which echoes nothing, it stays where
-// it was.  Reading the terminal through this stream keeps track of that.
+// A terminal that echoes shows each line as it is typed: after Enter the
+// cursor is at the start of a line, after Ctrl-D, which echoes nothing, it
+// stays where it was.  One that does not echo (stty -echo) shows nothing,
+// and the cursor stays after the prompt.  Reading the terminal through
+// this stream keeps track of that.
 ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
     auto* screen = static_cast<Screen*>(cookie);
     const ssize_t n = read(STDIN_FILENO, buffer, size);
     if (n > 0) {
-        screen->at_line_start_ = buffer[n - 1] == '\n';
+        termios settings{};
+        const bool echoes = tcgetattr(STDIN_FILENO, &settings) == 0 &&
+                            (settings.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
+        if (echoes) {
+            screen->at_line_start_ = buffer[n - 1] == '\n';
+        }
     }
     return n;
 }

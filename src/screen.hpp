@@ -26,7 +26,6 @@ public:
     Screen();
     // Given streams that share nothing, as in tests.
     Screen(std::FILE* replies, std::FILE* dialogue, std::FILE* diagnostics);
-    ~Screen();
     // The replies stream can point back at this object.
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -61,7 +60,6 @@ private:
     std::FILE* dialogue_;
     std::FILE* diagnostics_;
     bool shared_ = false;
-    bool owns_replies_ = false;
     bool at_line_start_ = true;
     int write_error_ = 0;
 };
