@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "outcome_message.hpp"
 #include "reading.hpp"
 #include "root_finding.hpp"
 
@@ -74,19 +75,21 @@ struct Dialogue {
     bool later_values_told = false;
 };
 
-// The line for a reply that was not wholly a number, or none.  `value` is
-// the value stored, as the line shows it.
+// Whether a read calls for a line: a reply that is not wholly a number,
+// or a count out of range, unless an earlier line has spoken for it.  A
+// read error has a line of its own, at the end.
+bool needs_a_line(const Dialogue& d, const Read& read) {
+    return read.reply != Reply::read_failed && !d.later_values_told &&
+           !(read.wholly_a_number() && !read.saturated);
+}
+
+// The line for a reply that needs one.  `value` is the value stored, as the
+// line shows it.
 void report_reply(Dialogue& d, int question, const Read& read, const char* value) {
-    if (read.reply == Reply::read_failed || d.later_values_told) {
-        return;  // a read error has a line of its own, at the end
-    }
     const char* name = questions[question].name;
     const bool last = question == last_question;
     char line[192];
-    if (read.reply == Reply::taken && read.wholly_a_number()) {
-        if (!read.saturated) {
-            return;
-        }
+    if (read.wholly_a_number()) {
         std::snprintf(line, sizeof line, "the reply for %s is out of range; it counts as %s",
                       name, value);
     } else if (read.reply == Reply::end_of_input) {
@@ -131,15 +134,19 @@ void report_reply(Dialogue& d, int question, const Read& read, const char* value
 void ask(Dialogue& d, int question, double& value) {
     d.screen.show(questions[question].prompt);
     const Read read = read_real(d.replies, value);
-    report_reply(d, question, read, Shortest(value).text);
+    if (needs_a_line(d, read)) {
+        report_reply(d, question, read, Shortest(value).text);
+    }
 }
 
 void ask(Dialogue& d, int question, std::int32_t& value) {
     d.screen.show(questions[question].prompt);
     const Read read = read_iteration_count(d.replies, value);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-    report_reply(d, question, read, text);
+    if (needs_a_line(d, read)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        report_reply(d, question, read, text);
+    }
 }
 
 const char* doubt_text(Doubt doubt) {
@@ -202,16 +209,18 @@ Run run_dialogue(Screen& screen) {
     ask(d, 3, s.max_iterations);
     ask(d, 4, s.relaxation_factor);
 
-    run.solution = screen.show_printed([&](std::FILE* out) {
-        return solve(s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor,
-                     out);
+    screen.show_printed([&](std::FILE* out) {
+        run.solution = solve(s.a, s.b, s.convergence_criteria, s.max_iterations,
+                             s.relaxation_factor, out);
+        return outcome_ends_a_line(run.solution.outcome);
     });
 
     // A NaN's sign bit is the hardware's accident (x86 sets it, others do
     // not), so a NaN root prints without it, as "nan", on every machine.
     const double root = run.solution.root;
     screen.show_printed([&](std::FILE* out) {
-        return std::fprintf(out, "\nroot is %lf", std::isnan(root) ? std::fabs(root) : root);
+        std::fprintf(out, "\nroot is %lf", std::isnan(root) ? std::fabs(root) : root);
+        return false;
     });
 
     run.certificate = certify(test_function, run.solution, s.a, s.b, s.convergence_criteria,

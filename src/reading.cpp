@@ -1,5 +1,10 @@
 #include "reading.hpp"
 
+// The program has one thread, so it reads through the unlocked forms of
+// getc, ferror and feof, which glibc expands inline: a run then looks up no
+// library function for them.
+#include <stdio.h>  // getc_unlocked, ferror_unlocked, feof_unlocked (POSIX)
+
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -19,7 +24,7 @@ Read note_failure(Replies& replies) {
 
 // The character after a read, left where it is.
 int peek(std::FILE* in) {
-    const int ch = std::getc(in);
+    const int ch = getc_unlocked(in);
     if (ch != EOF) {
         std::ungetc(ch, in);
     }
@@ -56,14 +61,23 @@ Read read_real(Replies& replies, double& value) {
     // errno ENOMEM, and sets neither the end-of-file nor the error indicator.
     errno = 0;
     const int converted = std::fscanf(replies.stream, "%lf", &value);
-    if (std::ferror(replies.stream) ||
-        (converted == EOF && !std::feof(replies.stream))) {
+    if (converted == 1) {
+        // A value read is a read that did not fail; the stream's state is
+        // looked at only where it can tell something, which a typical run
+        // never needs.
+        const int next = peek(replies.stream);
+        if (next != EOF || !ferror_unlocked(replies.stream)) {
+            return {Reply::taken, next};
+        }
+        return note_failure(replies);
+    }
+    if (ferror_unlocked(replies.stream) || (converted == EOF && !feof_unlocked(replies.stream))) {
         return note_failure(replies);
     }
     if (converted == EOF) {
         return {Reply::end_of_input, EOF};
     }
-    return {converted == 1 ? Reply::taken : Reply::not_a_number, peek(replies.stream)};
+    return {Reply::not_a_number, peek(replies.stream)};
 }
 
 Read read_iteration_count(Replies& replies, std::int32_t& value) {
@@ -72,23 +86,23 @@ Read read_iteration_count(Replies& replies, std::int32_t& value) {
     }
     std::FILE* in = replies.stream;
     errno = 0;
-    int ch = std::getc(in);
+    int ch = getc_unlocked(in);
     while (is_space(ch)) {
-        ch = std::getc(in);
+        ch = getc_unlocked(in);
     }
     bool negative = false;
     bool signed_reply = false;
     if (ch == '+' || ch == '-') {
         negative = ch == '-';
         signed_reply = true;
-        ch = std::getc(in);
+        ch = getc_unlocked(in);
     }
     if (!is_digit(ch)) {
         if (ch != EOF) {
             std::ungetc(ch, in);
             return {Reply::not_a_number, ch};
         }
-        if (std::ferror(in)) {
+        if (ferror_unlocked(in)) {
             return note_failure(replies);
         }
         // As with "%lf", a sign alone before the end is a reply, not the end.
@@ -108,12 +122,12 @@ Read read_iteration_count(Replies& replies, std::int32_t& value) {
                 magnitude = cap;
             }
         }
-        ch = std::getc(in);
+        ch = getc_unlocked(in);
     }
     Read read{Reply::taken, ch};
     if (ch != EOF) {
         std::ungetc(ch, in);
-    } else if (std::ferror(in)) {
+    } else if (ferror_unlocked(in)) {
         read = note_failure(replies);
     }
 

@@ -1,16 +1,26 @@
 #include "screen.hpp"
 
+#include <stdio.h>  // ferror_unlocked (POSIX): one thread, inlined by glibc
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace regula_falsi {
 
+namespace {
+
+// What isatty does, through the one call that the echo needs anyway.
+bool is_a_terminal(int fd) {
+    termios settings{};
+    return tcgetattr(fd, &settings) == 0;
+}
+
+}  // namespace
+
 Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
-    shared_ = isatty(STDOUT_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
-    if (shared_ && isatty(STDIN_FILENO) == 1) {
+    shared_ = is_a_terminal(STDOUT_FILENO) && is_a_terminal(STDERR_FILENO);
+    if (shared_ && is_a_terminal(STDIN_FILENO)) {
         std::FILE* echoed =
             fopencookie(this, "r", {&Screen::read_echoed, nullptr, nullptr, nullptr});
         // The stream lives as long as the process, and exit closes it.
@@ -45,8 +55,11 @@ ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
 void Screen::show(const char* text) {
     errno = 0;
     std::fputs(text, dialogue_);
-    const std::size_t length = std::strlen(text);
-    flush_dialogue(length > 0 ? text[length - 1] == '\n' : at_line_start_);
+    bool ends_a_line = at_line_start_;
+    for (const char* c = text; *c != '\0'; ++c) {
+        ends_a_line = *c == '\n';
+    }
+    flush_dialogue(ends_a_line);
 }
 
 // A failed flush throws away what it could not write, so a later check
@@ -54,17 +67,16 @@ void Screen::show(const char* text) {
 // step that met it, before anything else can change errno.
 void Screen::flush_dialogue(bool ends_a_line) {
     std::fflush(dialogue_);
-    if (write_error_ == 0 && std::ferror(dialogue_)) {
+    if (write_error_ == 0 && ferror_unlocked(dialogue_)) {
         write_error_ = errno != 0 ? errno : EIO;
     }
     at_line_start_ = ends_a_line;
 }
 
 void Screen::report(const char* text) {
-    if (shared_ && !at_line_start_) {
-        std::fputc('\n', diagnostics_);
-    }
-    std::fprintf(diagnostics_, "regula-falsi: %s\n", text);
+    const bool break_the_line = shared_ && !at_line_start_;
+    std::fprintf(diagnostics_, break_the_line ? "\nregula-falsi: %s\n" : "regula-falsi: %s\n",
+                 text);
     at_line_start_ = true;
 }
 

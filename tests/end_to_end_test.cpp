@@ -51,7 +51,7 @@ class PipedSessions : public testing::TestWithParam<Session> {};
 
 TEST_P(PipedSessions, PrintExactlyTheExpectedBytes) {
     const ProgramRun run = run_program(GetParam().input);
-    EXPECT_EQ(run.output, piped_prompts + GetParam().after_prompts);
+    EXPECT_EQ(run.output, piped_prompts() + GetParam().after_prompts);
     EXPECT_EQ(run.errors, GetParam().errors);
     EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
@@ -208,7 +208,7 @@ TEST_P(LostReplies, AreReportedOnceAndCountAsTrouble) {
     for (const bool by_a_letter : {true, false}) {
         const ProgramRun run =
             run_program(r.replies_before + (by_a_letter ? "q 1.5 0.000001 100 0.9\n" : ""));
-        EXPECT_EQ(run.output, piped_prompts + excessive_ending);
+        EXPECT_EQ(run.output, piped_prompts() + excessive_ending);
         const std::string at_a_letter =
             r.value == std::string(name_factor)
                 ? not_a_number(r.value, "it counts as 0")
@@ -257,7 +257,7 @@ TEST_P(StreamFaults, AreReportedAfterTheDialogue) {
 using Input = Streams::Input;
 using Output = Streams::Output;
 const std::string typical_replies = "1 1.5 0.000001 100 0.9\n";
-const std::string as_at_end_of_input = piped_prompts + excessive_ending;
+const std::string as_at_end_of_input = piped_prompts() + excessive_ending;
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, StreamFaults,

@@ -63,11 +63,11 @@ bool is_fixed_real(const std::string& s) {
 bool is_well_formed(const std::string& out) {
     const std::string root_line = "\nroot is ";
     const std::size_t root_at = out.rfind(root_line);
-    if (out.compare(0, piped_prompts.size(), piped_prompts) != 0 || root_at == std::string::npos ||
-        root_at < piped_prompts.size()) {
+    if (out.compare(0, piped_prompts().size(), piped_prompts()) != 0 || root_at == std::string::npos ||
+        root_at < piped_prompts().size()) {
         return false;
     }
-    return is_outcome(out.substr(piped_prompts.size(), root_at - piped_prompts.size())) &&
+    return is_outcome(out.substr(piped_prompts().size(), root_at - piped_prompts().size())) &&
            is_fixed_real(out.substr(root_at + root_line.size()));
 }
 
