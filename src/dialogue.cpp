@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
+#include "outcome_message.hpp"
 #include "reading.hpp"
 #include "root_finding.hpp"
 
@@ -11,87 +13,186 @@ namespace regula_falsi {
 
 namespace {
 
-// What the dialogue asks for, in order: each prompt, and the name that a
-// diagnostic gives its value.
+// What the dialogue asks for, in order: each prompt, the name that a
+// diagnostic gives its value, and how its reply is read.
+enum class Kind { real, count };
+
 struct Question {
     const char* prompt;
     const char* name;
+    Kind kind;
 };
 
-constexpr Question ask_a{"Enter value for a>", "a"};
-constexpr Question ask_b{"Enter value for b>", "b"};
-constexpr Question ask_criteria{"Enter value for convergence criteria>", "convergence criteria"};
-constexpr Question ask_count{"Enter max iterations>", "max iterations"};
-constexpr Question ask_factor{"Enter relaxation factor (.9 is suggested)>", "relaxation factor"};
+constexpr Question questions[] = {
+    {"Enter value for a>", "a", Kind::real},
+    {"Enter value for b>", "b", Kind::real},
+    {"Enter value for convergence criteria>", "convergence criteria", Kind::real},
+    {"Enter max iterations>", "max iterations", Kind::count},
+    {"Enter relaxation factor (.9 is suggested)>", "relaxation factor", Kind::real},
+};
+constexpr int last_question = 4;
+
+// A real in the fewest significant digits that read back as the same
+// binary64 value: 1.5, 0.1, 1e-300 and 1.23e+05, not 1.5000000000000000.
+// A NaN has no sign worth showing.
+struct Shortest {
+    char text[32];
+    explicit Shortest(double v) {
+        if (std::isnan(v)) {
+            std::snprintf(text, sizeof text, "nan");
+            return;
+        }
+        for (int digits = 1; digits <= 17; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, v);
+            if (std::strtod(text, nullptr) == v) {
+                return;
+            }
+        }
+    }
+};
+
+// Whether the character at which a read stopped is one that a later read
+// can begin with.  A read that cannot begin there takes nothing, so the
+// character waits for the reads after it.
+bool a_later_read_can_begin(int ch, int question) {
+    if (ch == EOF || is_space(ch)) {
+        return false;
+    }
+    for (int later = question + 1; later <= last_question; ++later) {
+        if (questions[later].kind == Kind::real ? can_begin_a_real(ch)
+                                                : can_begin_a_count(ch)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Dialogue {
     Screen& screen;
     Replies replies;
-    bool reply_lost = false;
+    bool reply_reported = false;
+    // Set once a line has said that every later value counts as 0.
+    bool later_values_told = false;
 };
 
-// Shows one prompt and reads its reply.  The first reply that is not taken
-// is reported at once, so that on a terminal the line stands under the
-// reply that caused it; every later read fails for the same reason.
-template <class Value>
-void ask(Dialogue& d, const Question& q, Reply (*read)(Replies&, Value&), Value& value) {
-    d.screen.show(q.prompt);
-    const Reply reply = read(d.replies, value);
-    if (d.reply_lost || (reply != Reply::not_a_number && reply != Reply::end_of_input)) {
-        return;
+// Whether a read calls for a line: a reply that is not wholly a number,
+// or a count out of range, unless an earlier line has spoken for it.  A
+// read error has a line of its own, at the end.
+bool needs_a_line(const Dialogue& d, const Read& read) {
+    return read.reply != Reply::read_failed && !d.later_values_told &&
+           !(read.wholly_a_number() && !read.saturated);
+}
+
+// The line for a reply that needs one.  `value` is the value stored, as the
+// line shows it.
+void report_reply(Dialogue& d, int question, const Read& read, const char* value) {
+    const char* name = questions[question].name;
+    const bool last = question == last_question;
+    char line[192];
+    if (read.wholly_a_number()) {
+        std::snprintf(line, sizeof line, "the reply for %s is out of range; it counts as %s",
+                      name, value);
+    } else if (read.reply == Reply::end_of_input) {
+        std::snprintf(line, sizeof line,
+                      last ? "the input ended before the reply for %s; it counts as 0"
+                           : "the input ended before the reply for %s; it and every later "
+                             "value count as 0",
+                      name);
+        d.later_values_told = !last;
+    } else if (last) {
+        std::snprintf(line, sizeof line, "the reply for %s is not a number; it counts as %s",
+                      name, read.reply == Reply::taken ? value : "0");
+    } else if (read.reply == Reply::not_a_number && is_space(read.next)) {
+        std::snprintf(line, sizeof line, "the reply for %s is not a number; it counts as 0",
+                      name);
+    } else if (a_later_read_can_begin(read.next, question)) {
+        std::snprintf(line, sizeof line,
+                      "the reply for %s is not a number; it counts as %s, and the rest of it "
+                      "goes to the next prompt",
+                      name, read.reply == Reply::taken ? value : "0");
+    } else {
+        if (read.reply == Reply::taken) {
+            std::snprintf(line, sizeof line,
+                          "the reply for %s is not a number; it counts as %s and every later "
+                          "value as 0",
+                          name, value);
+        } else {
+            std::snprintf(line, sizeof line,
+                          "the reply for %s is not a number; it and every later value count "
+                          "as 0",
+                          name);
+        }
+        d.later_values_told = true;
     }
-    d.reply_lost = true;
-    const bool ended = reply == Reply::end_of_input;
-    char line[128];
-    std::snprintf(line, sizeof line, "%s%s%s; it and every later value count as 0",
-                  ended ? "the input ended before the reply for " : "the reply for ", q.name,
-                  ended ? "" : " is not a number");
+    d.reply_reported = true;
     d.screen.report(line);
 }
 
-// The likeliest reason why a success gave no root of the interval, or
-// nullptr when none of the usual ones holds.
-const char* why_untrusted(double a, double b, double convergence_criteria,
-                          double relaxation_factor) {
-    const double fa = test_function(a);
-    const double fb = test_function(b);
-    if ((fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0)) {
-        return "f has the same sign at both ends";
+// Shows one prompt and reads its reply.  Each line about a reply is
+// written at once, so that on a terminal it stands under the reply that
+// caused it.
+void ask(Dialogue& d, int question, double& value) {
+    d.screen.show(questions[question].prompt);
+    const Read read = read_real(d.replies, value);
+    if (needs_a_line(d, read)) {
+        report_reply(d, question, read, Shortest(value).text);
     }
-    if (!(relaxation_factor > 0.0 && relaxation_factor <= 1.0)) {
-        return "the relaxation factor is outside (0, 1]";
-    }
-    if (!(convergence_criteria < 1.0)) {
-        return "the convergence criteria is not below 1";
-    }
-    return nullptr;
 }
 
-// The convergence test looks only at the width, so a success can come with
-// an estimate that lies outside the interval, or is no number at all.
-// Whether the root is one that the user asked for; if not, says why.
-bool trust_root(double root, double a, double b, double convergence_criteria,
-                double relaxation_factor, Screen& screen) {
-    const double low = b < a ? b : a;
-    const double high = b < a ? a : b;
-    if (low <= root && root <= high) {
-        return true;
+void ask(Dialogue& d, int question, std::int32_t& value) {
+    d.screen.show(questions[question].prompt);
+    const Read read = read_iteration_count(d.replies, value);
+    if (needs_a_line(d, read)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        report_reply(d, question, read, text);
     }
-    char what[96];
-    if (std::isnan(root)) {
-        std::snprintf(what, sizeof what, "the root printed is not a number");
-    } else if (std::isinf(root)) {
-        std::snprintf(what, sizeof what, "the root printed is infinite");
-    } else {
-        std::snprintf(what, sizeof what, "the root printed lies outside the interval [%g, %g]",
-                      low, high);
+}
+
+const char* doubt_text(Doubt doubt) {
+    switch (doubt) {
+    case Doubt::not_a_number:
+        return "is not a number";
+    case Doubt::infinite:
+        return "is infinite";
+    case Doubt::outside_interval:
+        return "lies outside the interval";
+    case Doubt::not_bracketed:
+        return "is not bracketed by a change of sign of f";
+    case Doubt::none:
+        break;
     }
-    const char* why = why_untrusted(a, b, convergence_criteria, relaxation_factor);
-    char line[160];
-    std::snprintf(line, sizeof line, "%s%s%s", what, why != nullptr ? ": " : "",
-                  why != nullptr ? why : "");
+    return "";
+}
+
+const char* cause_text(Cause cause) {
+    switch (cause) {
+    case Cause::f_not_a_number_at_an_end:
+        return ": f is not a number at an end";
+    case Cause::same_sign_at_both_ends:
+        return ": f has the same sign at both ends";
+    case Cause::factor_outside_zero_to_one:
+        return ": the relaxation factor is outside (0, 1]";
+    case Cause::criteria_not_below_one:
+        return ": the convergence criteria is not below 1";
+    case Cause::none:
+        break;
+    }
+    return "";
+}
+
+void report_uncertified(Screen& screen, const Settings& s, const Certificate& c) {
+    char interval[80] = "";
+    if (c.doubt == Doubt::outside_interval) {
+        const double low = s.b < s.a ? s.b : s.a;
+        const double high = s.b < s.a ? s.a : s.b;
+        std::snprintf(interval, sizeof interval, " [%s, %s]", Shortest(low).text,
+                      Shortest(high).text);
+    }
+    char line[192];
+    std::snprintf(line, sizeof line, "the root printed %s%s%s", doubt_text(c.doubt), interval,
+                  cause_text(c.cause));
     screen.report(line);
-    return false;
 }
 
 }  // namespace
@@ -100,44 +201,43 @@ Run run_dialogue(Screen& screen) {
     Dialogue d{screen, Replies{screen.replies()}};
 
     // Every value starts at 0 so that a failed read leaves a defined one.
-    double a = 0.0;
-    double b = 0.0;
-    double convergence_criteria = 0.0;
-    std::int32_t max_iterations = 0;
-    double relaxation_factor = 0.0;
+    Run run;
+    Settings& s = run.settings;
+    ask(d, 0, s.a);
+    ask(d, 1, s.b);
+    ask(d, 2, s.convergence_criteria);
+    ask(d, 3, s.max_iterations);
+    ask(d, 4, s.relaxation_factor);
 
-    ask(d, ask_a, read_real, a);
-    ask(d, ask_b, read_real, b);
-    ask(d, ask_criteria, read_real, convergence_criteria);
-    ask(d, ask_count, read_iteration_count, max_iterations);
-    ask(d, ask_factor, read_real, relaxation_factor);
-
-    const Solution solution = screen.show_printed([&](std::FILE* out) {
-        return solve(a, b, convergence_criteria, max_iterations, relaxation_factor, out);
+    screen.show_printed([&](std::FILE* out) {
+        run.solution = solve(s.a, s.b, s.convergence_criteria, s.max_iterations,
+                             s.relaxation_factor, out);
+        return outcome_ends_a_line(run.solution.outcome);
     });
 
     // A NaN's sign bit is the hardware's accident (x86 sets it, others do
     // not), so a NaN root prints without it, as "nan", on every machine.
+    const double root = run.solution.root;
     screen.show_printed([&](std::FILE* out) {
-        return std::fprintf(out, "\nroot is %lf",
-                            std::isnan(solution.root) ? std::fabs(solution.root)
-                                                      : solution.root);
+        std::fprintf(out, "\nroot is %lf", std::isnan(root) ? std::fabs(root) : root);
+        return false;
     });
 
-    Run run;
-    run.root_found = is_success(solution.outcome) &&
-                     trust_root(solution.root, a, b, convergence_criteria,
-                                relaxation_factor, screen);
-    run.reply_lost = d.reply_lost;
+    run.certificate = certify(test_function, run.solution, s.a, s.b, s.convergence_criteria,
+                              s.relaxation_factor);
+    if (is_success(run.solution.outcome) && !run.certificate.certified) {
+        report_uncertified(screen, s, run.certificate);
+    }
+    run.reply_reported = d.reply_reported;
     run.stream_errors = {d.replies.read_error, screen.write_error()};
     return run;
 }
 
 int exit_status(const Run& run) {
-    if (run.reply_lost || run.stream_errors.read != 0 || run.stream_errors.write != 0) {
+    if (run.reply_reported || run.stream_errors.read != 0 || run.stream_errors.write != 0) {
         return 2;
     }
-    return run.root_found ? 0 : 1;
+    return run.certificate.certified ? 0 : 1;
 }
 
 }  // namespace regula_falsi

@@ -2,6 +2,9 @@
 #ifndef REGULA_FALSI_DIALOGUE_HPP
 #define REGULA_FALSI_DIALOGUE_HPP
 
+#include <cstdint>
+
+#include "modified_regula_falsi.hpp"
 #include "screen.hpp"
 
 namespace regula_falsi {
@@ -15,23 +18,34 @@ struct StreamErrors {
     int write = 0;
 };
 
+// The five values as the search was given them.
+struct Settings {
+    double a = 0.0;
+    double b = 0.0;
+    double convergence_criteria = 0.0;
+    std::int32_t max_iterations = 0;
+    double relaxation_factor = 0.0;
+};
+
 // What a run found, for its exit status.
 struct Run {
-    bool root_found = false;  // a success, with a finite root between a and b
-    bool reply_lost = false;  // a reply was no number, or the input ended early
+    Settings settings;
+    Solution solution{};
+    Certificate certificate;
+    bool reply_reported = false;  // a line said that a reply was not wholly taken
     StreamErrors stream_errors;
 };
 
-// Runs the whole dialogue once on `screen`.  A lost reply and an untrusted
-// root are reported as they happen; the stream failures are only
-// returned, for the caller to report once the dialogue's stream is closed.
-// None of them changes the dialogue: after a failed read every later read
-// stores nothing, as at the end of input, and after a failed write it goes
-// on.
+// Runs the whole dialogue once on `screen`.  Each reply that is not wholly
+// a number, and a root that is not certified, is reported as it happens;
+// the stream failures are only returned, for the caller to report once
+// the dialogue's stream is closed.  None of them changes the dialogue:
+// after a failed read every later read stores nothing, as at the end of
+// input, and after a failed write it goes on.
 Run run_dialogue(Screen& screen);
 
-// 0 when a root was found, 1 when none was, 2 on trouble: a reply lost or a
-// stream failed.  Where several apply, the highest wins.
+// 0 for a certified root, 1 when there is none, 2 on trouble: a line about
+// a reply, or a stream failed.  Where several apply, the highest wins.
 int exit_status(const Run& run);
 
 }  // namespace regula_falsi

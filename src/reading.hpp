@@ -21,19 +21,39 @@ struct Replies {
 // What one read met.  Only `taken` stores a value.
 enum class Reply {
     taken,
-    not_a_number,  // something other than white space, left in the input
+    not_a_number,  // nothing converted; what stopped the read is left in the input
     end_of_input,  // nothing but white space before the end
     read_failed,   // this read or an earlier one set `read_error`
 };
 
+struct Read {
+    Reply reply;
+    // The character that the read stopped at, which is still the next one
+    // in the input, or EOF.  It is in the stream's buffer already, so
+    // looking at it never waits for the user.
+    int next;
+    // A count beyond the 32-bit range, stored as the nearest limit.
+    bool saturated = false;
+
+    // The reply was a number and nothing but white space or the end of
+    // the input follows it.
+    bool wholly_a_number() const;
+};
+
 // Reads a real as "%lf" does.  On a failed read `value` is left as it was.
-Reply read_real(Replies& replies, double& value);
+Read read_real(Replies& replies, double& value);
 
 // Reads an integer consuming exactly what "%d" would: white space, an
 // optional sign, decimal digits.  A reply beyond the 32-bit range saturates
 // to INT32_MAX or INT32_MIN instead of being undefined.  On a failed read
 // `value` is left as it was and the offending character stays in the input.
-Reply read_iteration_count(Replies& replies, std::int32_t& value);
+Read read_iteration_count(Replies& replies, std::int32_t& value);
+
+// The characters that can begin a reply of each kind, after white space.
+bool can_begin_a_real(int ch);
+bool can_begin_a_count(int ch);
+
+bool is_space(int ch);
 
 }  // namespace regula_falsi
 

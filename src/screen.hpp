@@ -3,7 +3,6 @@
 #ifndef REGULA_FALSI_SCREEN_HPP
 #define REGULA_FALSI_SCREEN_HPP
 
-#include <stdio.h>  // fmemopen (POSIX)
 #include <sys/types.h>  // ssize_t
 
 #include <cerrno>
@@ -26,7 +25,6 @@ public:
     Screen();
     // Given streams that share nothing, as in tests.
     Screen(std::FILE* replies, std::FILE* dialogue, std::FILE* diagnostics);
-    ~Screen();
     // The replies stream can point back at this object.
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -40,9 +38,9 @@ public:
     // the screen before the read that follows it waits.
     void show(const char* text);
     // The same for a text that `print` writes to the stream it is given;
-    // returns what `print` returns.
+    // `print` returns whether that text ended a line.
     template <class Print>
-    auto show_printed(Print print);
+    void show_printed(Print print);
 
     // One diagnostic line: "regula-falsi: ", `text` and a line break.
     void report(const char* text);
@@ -61,29 +59,15 @@ private:
     std::FILE* dialogue_;
     std::FILE* diagnostics_;
     bool shared_ = false;
-    bool owns_replies_ = false;
     bool at_line_start_ = true;
     int write_error_ = 0;
 };
 
 template <class Print>
-auto Screen::show_printed(Print print) {
-    // Printed into memory first, so that the cursor follows its last byte.
-    char text[256] = {};
-    std::FILE* memory = fmemopen(text, sizeof text - 1, "w");
-    if (memory == nullptr) {
-        // Without memory the text goes straight out, and the cursor is
-        // taken to be after it, as a diagnostic that then begins with a
-        // line break can at worst leave an empty line.
-        errno = 0;
-        auto result = print(dialogue_);
-        flush_dialogue(false);
-        return result;
-    }
-    auto result = print(memory);
-    std::fclose(memory);
-    show(text);
-    return result;
+void Screen::show_printed(Print print) {
+    errno = 0;
+    const bool ends_a_line = print(dialogue_);
+    flush_dialogue(ends_a_line);
 }
 
 }  // namespace regula_falsi

@@ -32,13 +32,15 @@ inline constexpr const char* name_count = questions[3].name;
 inline constexpr const char* name_factor = questions[4].name;
 
 // The five prompts as they come out when nothing echoes the replies, as
-// with piped input: run together, with nothing between them.
-inline const std::string piped_prompts = [] {
+// with piped input: run together, with nothing between them.  A function,
+// so that a program which includes this only for the prompts, such as a
+// benchmark, initialises no string at start-up.
+inline std::string piped_prompts() {
     std::string all;
     for (const Question& q : questions) {
         all += q.prompt;
     }
     return all;
-}();
+}
 
 #endif

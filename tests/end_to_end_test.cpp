@@ -21,20 +21,21 @@ constexpr int found = 0;
 constexpr int not_found = 1;
 constexpr int trouble = 2;
 
-std::string not_a_number(const std::string& value) {
-    return "regula-falsi: the reply for " + value +
-           " is not a number; it and every later value count as 0\n";
+std::string line(const std::string& text) { return "regula-falsi: " + text + "\n"; }
+std::string not_a_number(const std::string& value, const std::string& counts_as = "it and every later value count as 0") {
+    return line("the reply for " + value + " is not a number; " + counts_as);
 }
 std::string input_ended(const std::string& value) {
-    return "regula-falsi: the input ended before the reply for " + value +
-           "; it and every later value count as 0\n";
+    return line("the input ended before the reply for " + value +
+                (value == name_factor ? "; it counts as 0" : "; it and every later value count as 0"));
 }
 std::string untrusted(const std::string& what, const std::string& why) {
-    return "regula-falsi: the root printed " + what + ": " + why + "\n";
+    return line("the root printed " + what + ": " + why);
 }
 const std::string same_sign = "f has the same sign at both ends";
 const std::string bad_factor = "the relaxation factor is outside (0, 1]";
-const std::string large_criteria = "the convergence criteria is not below 1";
+const std::string f_not_a_number = "f is not a number at an end";
+const std::string to_the_next = ", and the rest of it goes to the next prompt";
 
 struct Session {
     const char* name;
@@ -50,7 +51,7 @@ class PipedSessions : public testing::TestWithParam<Session> {};
 
 TEST_P(PipedSessions, PrintExactlyTheExpectedBytes) {
     const ProgramRun run = run_program(GetParam().input);
-    EXPECT_EQ(run.output, piped_prompts + GetParam().after_prompts);
+    EXPECT_EQ(run.output, piped_prompts() + GetParam().after_prompts);
     EXPECT_EQ(run.errors, GetParam().errors);
     EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
@@ -75,9 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 4294967295 saturates to INT32_MAX iterations; read as -1 it would
         // allow none.
         Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9",
-                typical_ending},
+                typical_ending,
+                line("the reply for max iterations is out of range; it counts as 2147483647"),
+                trouble},
         Session{"IterationCountBelow32Bits", "1 1.5 0.000001 -4294967295 0.9",
-                excessive_ending, "", not_found},
+                excessive_ending,
+                line("the reply for max iterations is out of range; it counts as -2147483648"),
+                trouble},
         // 1e400 is infinite: with infinite criteria the first estimate is
         // returned, and the reads after it still work.
         Session{"OverflowingCriteriaIsInfinite", "1 1.5 1e400 100 0.9",
@@ -92,23 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended(name_a),
                 trouble},
         Session{"NulByteStopsTheReading", std::string("1\0" "1.5 0.000001 100 0.9", 21),
-                excessive_ending, not_a_number(name_b), trouble},
+                excessive_ending, not_a_number(name_a, "it counts as 1 and every later value as 0"),
+                trouble},
         // A relaxation factor of 0 wipes out the stored value of the end that
         // stays, and the search then runs to its limit.
         Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20),
-                excessive_ending, not_a_number(name_factor), trouble},
+                excessive_ending, not_a_number(name_factor, "it counts as 0"), trouble},
         Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9",
                 excessive_ending, not_a_number(name_a), trouble},
         Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending,
-                not_a_number(name_b), trouble},
+                not_a_number(name_a, "it counts as 1 and every later value as 0"), trouble},
         // "1.5.5" reads as 1.5 and then .5, which becomes b; [0.5, 1.5] holds
         // the same root.
         Session{"TwoDecimalPoints", "1.5.5 0.000001 100 0.9",
-                "\nModified Regula Falsi Method used 9 iterations.\nroot is 1.480950"},
+                "\nModified Regula Falsi Method used 9 iterations.\nroot is 1.480950",
+                not_a_number(name_a, "it counts as 1.5" + to_the_next), trouble},
         Session{"ThousandDigitMantissa",
                 "1 1.5" + std::string(997, '0') + "1 0.000001 100 0.9", typical_ending},
         Session{"ThousandDigitIterationCount",
-                "1 1.5 0.000001 " + std::string(1000, '9') + " 0.9", typical_ending},
+                "1 1.5 0.000001 " + std::string(1000, '9') + " 0.9", typical_ending,
+                line("the reply for max iterations is out of range; it counts as 2147483647"),
+                trouble},
         Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending, "",
                 not_found},
         Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9",
@@ -120,9 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Criteria of -1e-6 never converge, and the count reads "1e2" as 1,
         // leaving "e2" to fail the last read.
         Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9",
-                excessive_ending, not_a_number(name_factor), trouble},
+                excessive_ending,
+                not_a_number(name_count, "it counts as 1 and every later value as 0"), trouble},
+        // The "+" is used up; "-100" then goes to the factor.
         Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9",
-                excessive_ending, not_a_number(name_count), trouble},
+                excessive_ending, not_a_number(name_count, "it counts as 0" + to_the_next),
+                trouble},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
         // The convergence test looks only at the width, so a success can
         // come with an estimate that is no root of the interval.
@@ -137,18 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
                 untrusted("is not a number", bad_factor), not_found},
         // The count stops at the point, and ".5" becomes the factor.
         Session{"FractionalIterationCount", "1 1.5 0.000001 100.5 0.9",
-                "\nModified Regula Falsi Method used 19 iterations.\nroot is 1.480950"},
-        // "%d" reads "1e3" as 1; the "e3" then fails the next read, and
-        // that read is the one reported.
+                "\nModified Regula Falsi Method used 19 iterations.\nroot is 1.480950",
+                not_a_number(name_count, "it counts as 100" + to_the_next), trouble},
+        // "%d" reads "1e3" as 1; the "e3" then fails the factor's read.
         Session{"ExponentInTheCount", "1 1.5 0.000001 1e3 0.9", excessive_ending,
-                not_a_number(name_factor), trouble},
-        // What follows the fifth reply is never read, so it is no fault.
-        Session{"TextAfterTheFifthReply", "1 1.5 0.000001 100 0.9x", typical_ending},
+                not_a_number(name_count, "it counts as 1 and every later value as 0"), trouble},
+        // A fifth reply that runs on into text is reported; what follows
+        // it after white space is never read, so it is no fault.
+        Session{"TextRunningOnFromTheFifthReply", "1 1.5 0.000001 100 0.9x", typical_ending,
+                not_a_number(name_factor, "it counts as 0.9"), trouble},
+        Session{"TextAfterTheFifthReply", "1 1.5 0.000001 100 0.9 x", typical_ending},
         // A lost reply is trouble even where the search then finds a root
         // in the interval: it ran on settings that were not asked for.
         Session{"TroubleOutranksAFoundRoot", "1 1.5 2 100 x",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089",
-                not_a_number(name_factor), trouble},
+                not_a_number(name_factor, "it counts as 0"), trouble},
         // Successes whose root is no root of the interval, with the likeliest
         // reason why.
         Session{"SameSignAtBothEndsGivesARootOutside", "1.5 2.2 0.000001 100 0.9",
@@ -165,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         // all the same, as it does on every other machine.
         Session{"CriteriaAboveOneOutsideTheDomain", "0 1 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is nan",
-                untrusted("is not a number", large_criteria), not_found},
+                untrusted("is not a number", f_not_a_number), not_found},
         Session{"HugeFactorGivesAnInfiniteRoot", "13 24 1 18 1e308",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is inf",
                 untrusted("is infinite", bad_factor), not_found},
@@ -175,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // Each of the five replies lost in turn, by a letter and by the end of the
-// input: the replies before it are taken, it and the later ones count as 0.
+// input: the replies before it are taken, it and the later ones count as 0,
+// which the line says, but at the last prompt, where no later one is left.
 // Every such run then reaches the iteration limit (no iteration is allowed
 // before the count, and a factor of 0 stalls the search).
 struct LostReply {
@@ -192,8 +208,12 @@ TEST_P(LostReplies, AreReportedOnceAndCountAsTrouble) {
     for (const bool by_a_letter : {true, false}) {
         const ProgramRun run =
             run_program(r.replies_before + (by_a_letter ? "q 1.5 0.000001 100 0.9\n" : ""));
-        EXPECT_EQ(run.output, piped_prompts + excessive_ending);
-        EXPECT_EQ(run.errors, by_a_letter ? not_a_number(r.value) : input_ended(r.value));
+        EXPECT_EQ(run.output, piped_prompts() + excessive_ending);
+        const std::string at_a_letter =
+            r.value == std::string(name_factor)
+                ? not_a_number(r.value, "it counts as 0")
+                : not_a_number(r.value);
+        EXPECT_EQ(run.errors, by_a_letter ? at_a_letter : input_ended(r.value));
         EXPECT_EQ(run.exit_status, trouble);
     }
 }
@@ -237,7 +257,7 @@ TEST_P(StreamFaults, AreReportedAfterTheDialogue) {
 using Input = Streams::Input;
 using Output = Streams::Output;
 const std::string typical_replies = "1 1.5 0.000001 100 0.9\n";
-const std::string as_at_end_of_input = piped_prompts + excessive_ending;
+const std::string as_at_end_of_input = piped_prompts() + excessive_ending;
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, StreamFaults,

@@ -41,7 +41,7 @@ TEST_P(IterationCountReading, ConsumesWhatPercentDWouldAndSaturates) {
     MemoryInput in(c.input);
     std::int32_t value = untouched;
     regula_falsi::Replies replies{in.stream()};
-    EXPECT_EQ(regula_falsi::read_iteration_count(replies, value), c.reply);
+    EXPECT_EQ(regula_falsi::read_iteration_count(replies, value).reply, c.reply);
     EXPECT_EQ(value, c.stored);
     EXPECT_EQ(in.rest(), c.rest);
 }

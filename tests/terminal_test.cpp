@@ -23,6 +23,7 @@ struct TerminalSession {
     std::vector<Keys> keys;
     std::string screen;
     int exit_status;
+    bool echo = true;  // false: as after `stty -echo`
 };
 
 void PrintTo(const TerminalSession& s, std::ostream* os) { *os << s.name; }
@@ -32,7 +33,9 @@ class TerminalSessions : public testing::TestWithParam<TerminalSession> {};
 TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLine) {
     const TerminalSession& s = GetParam();
     const ProgramCommand command;
-    PseudoTerminal terminal(command.words());
+    PseudoTerminal::Options options;
+    options.echo = s.echo;
+    PseudoTerminal terminal(command.words(), options);
     for (const Keys& k : s.keys) {
         // The reply is typed only once its prompt is on the screen.
         ASSERT_TRUE(terminal.read_until(k.after_prompt))
@@ -88,6 +91,34 @@ INSTANTIATE_TEST_SUITE_P(
                             "criteria; it and every later value count as 0\r\n" +
                             prompt_count + prompt_factor + excessive,
                         2},
+        // The "+" is used up and the line break ends the reply, so the next
+        // prompt waits for a reply of its own.
+        TerminalSession{"SignAloneAtA",
+                        {{prompt_a, "+\n"}, {prompt_b, "1.5 0.000001 100 0.9\n"}},
+                        std::string(prompt_a) + "+\r\n" +
+                            "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
+                            prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria +
+                            prompt_count + prompt_factor +
+                            "The function doesn't cross the x-axis in this interval."
+                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                        2},
+        // Nothing echoes the reply, so the cursor is still after the prompt.
+        TerminalSession{"TypoWithEchoOff",
+                        {{prompt_a, "1\n"}, {prompt_b, "l.5\n"}},
+                        std::string(prompt_a) + prompt_b +
+                            "\r\nregula-falsi: the reply for b is not a number; it and every "
+                            "later value count as 0\r\n" +
+                            prompt_criteria + prompt_count + prompt_factor + excessive,
+                        2, false},
+        TerminalSession{"RootNotBracketed",
+                        {{prompt_a, "1 1.5 0.000001 100 -1e-300\n"}},
+                        std::string(prompt_a) + "1 1.5 0.000001 100 -1e-300\r\n" + prompt_b +
+                            prompt_criteria + prompt_count + prompt_factor +
+                            "\r\nModified Regula Falsi Method used 4 iterations.\r\n"
+                            "root is 1.441089\r\n"
+                            "regula-falsi: the root printed is not bracketed by a change of sign "
+                            "of f: the relaxation factor is outside (0, 1]\r\n",
+                        1},
         // The root line ends without a line break.
         TerminalSession{"UntrustedRoot",
                         {{prompt_a, "1.5 2.2 0.000001 100 0.9\n"}},

@@ -2,7 +2,9 @@
 // that the output is always a well-formed dialogue (the five prompts, one
 // outcome message, and the root line), that its diagnostics are whole
 // lines that begin "regula-falsi: ", and that the exit status agrees with
-// them: 0 only with none, and 2 exactly when a reply was lost.
+// them: 0 only with none and a finite root in the interval given, and 2
+// exactly when a line said that a reply was not wholly taken.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,11 +63,11 @@ bool is_fixed_real(const std::string& s) {
 bool is_well_formed(const std::string& out) {
     const std::string root_line = "\nroot is ";
     const std::size_t root_at = out.rfind(root_line);
-    if (out.compare(0, piped_prompts.size(), piped_prompts) != 0 || root_at == std::string::npos ||
-        root_at < piped_prompts.size()) {
+    if (out.compare(0, piped_prompts().size(), piped_prompts()) != 0 || root_at == std::string::npos ||
+        root_at < piped_prompts().size()) {
         return false;
     }
-    return is_outcome(out.substr(piped_prompts.size(), root_at - piped_prompts.size())) &&
+    return is_outcome(out.substr(piped_prompts().size(), root_at - piped_prompts().size())) &&
            is_fixed_real(out.substr(root_at + root_line.size()));
 }
 
@@ -113,10 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Memory streams never fail, so any stream error reported is a fault.
     const int status = regula_falsi::exit_status(run);
     const std::string diagnostics = errors.text();
+    const regula_falsi::Settings& s = run.settings;
+    const double root = run.solution.root;
+    const bool in_the_interval = std::isfinite(root) && std::fmin(s.a, s.b) <= root &&
+                                 root <= std::fmax(s.a, s.b);
     if (run.stream_errors.read != 0 || run.stream_errors.write != 0 ||
         !is_well_formed(out.text()) || !is_diagnostics(diagnostics) ||
-        (status == 0) != (diagnostics.empty() && run.root_found) ||
-        (status == 2) != run.reply_lost) {
+        (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
+        (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
         std::abort();
     }
     return 0;

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+
+#include "modified_regula_falsi.hpp"
+
+namespace {
+
+using regula_falsi::Cause;
+using regula_falsi::Doubt;
+using regula_falsi::Outcome;
+
+double square_minus_two(double x) { return x * x - 2.0; }
+double minus_one(double x) { return x - 1.0; }
+double minus_one_and_a_half(double x) { return x - 1.5; }
+double minus_one_and_a_quarter(double x) { return x - 1.25; }
+// Defined only for x > 0, like the program's f.
+double minus_one_for_positive(double x) {
+    return x > 0.0 ? x - 1.0 : std::numeric_limits<double>::quiet_NaN();
+}
+
+// One search on a function whose roots are exact, and what its certificate
+// must say.  A certified root promises a root of f within criteria * |b - a|.
+struct CertificateCase {
+    const char* name;
+    double (*f)(double);
+    double a;
+    double b;
+    double convergence_criteria;
+    std::int32_t max_iterations;
+    double relaxation_factor;
+    Outcome outcome;
+    bool certified;
+    Doubt doubt;
+    Cause cause;
+};
+
+void PrintTo(const CertificateCase& c, std::ostream* os) { *os << c.name; }
+
+class Certificates : public testing::TestWithParam<CertificateCase> {};
+
+TEST_P(Certificates, CertifyOnlyARootThatTheSearchCanPromise) {
+    const CertificateCase& c = GetParam();
+    const regula_falsi::Solution s = regula_falsi::search(
+        c.f, c.a, c.b, c.convergence_criteria, c.max_iterations, c.relaxation_factor);
+    ASSERT_EQ(s.outcome, c.outcome);
+    const regula_falsi::Certificate k = regula_falsi::certify(
+        c.f, s, c.a, c.b, c.convergence_criteria, c.relaxation_factor);
+    EXPECT_EQ(k.certified, c.certified);
+    EXPECT_EQ(k.doubt, c.doubt);
+    EXPECT_EQ(k.cause, c.cause);
+}
+
+const double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, Certificates,
+    testing::Values(
+        CertificateCase{"ConvergedInsideABracket", square_minus_two, 1, 2, 1e-6, 100, 0.9,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        // The estimate 1 + 1/7 lies outside the last ends [1 + 1/3, 2],
+        // although those still bracket the root.
+        CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, 1, 2, 0.9, 100,
+                        -0.5, Outcome::converged, false, Doubt::not_bracketed,
+                        Cause::factor_outside_zero_to_one},
+        // The kept interval shrinks to the single point 1 + 1/3.
+        CertificateCase{"NegativeFactorCollapsesTheInterval", square_minus_two, 1, 2, 1e-12, 100,
+                        -1e-300, Outcome::converged, false, Doubt::not_bracketed,
+                        Cause::factor_outside_zero_to_one},
+        // The estimate 2 is no root, but one lies within 0.9 of it.
+        CertificateCase{"FactorOfZeroKeepsTheBracket", square_minus_two, 1, 2, 0.9, 100, 0.0,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaAboveOneWithABracket", square_minus_two, 1, 2, 2, 100, 0.9,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaOfOneWithABracket", square_minus_two, 1, 2, 1, 100, 0.9,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaAboveOneWithoutABracket", square_minus_two, 2, 3, 2, 100, 0.9,
+                        Outcome::converged, false, Doubt::outside_interval,
+                        Cause::same_sign_at_both_ends},
+        // Equal stored values put the secant's zero at infinity.
+        CertificateCase{"InfiniteEstimate", square_minus_two, -1, 1, 2, 100, 0.9,
+                        Outcome::converged, false, Doubt::infinite,
+                        Cause::same_sign_at_both_ends},
+        CertificateCase{"ExactZeroWhereFIsZero", minus_one_and_a_quarter, 1, 1.5, 1e-6, 100, 0.9,
+                        Outcome::exact_zero, true, Doubt::none, Cause::none},
+        // A tiny negative factor scales the stored value of a to 0, and the
+        // sign test takes that for an exact zero at the estimate 1.
+        CertificateCase{"ExactZeroThroughAStoredZero", square_minus_two, 0, 2, 0, 100, -1e-320,
+                        Outcome::exact_zero, false, Doubt::not_bracketed,
+                        Cause::factor_outside_zero_to_one},
+        CertificateCase{"NoIterationsAtA", minus_one, 1, 3, 1e-6, 100, 0.9, Outcome::root_at_a,
+                        true, Doubt::none, Cause::none},
+        CertificateCase{"NoIterationsAtB", minus_one_and_a_half, 1, 1.5, 1e-6, 100, 0.9,
+                        Outcome::root_at_b, true, Doubt::none, Cause::none},
+        CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, 1, 3, 1e-6, 0, 0.9,
+                        Outcome::root_at_a, true, Doubt::none, Cause::none},
+        CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, -1, 3, 2, 100, 0.9,
+                        Outcome::converged, false, Doubt::not_a_number,
+                        Cause::f_not_a_number_at_an_end},
+        // The same sign at both ends, yet a root inside: the fault is the
+        // criteria, which stops at the first estimate, outside [0.5, 3].
+        CertificateCase{"SameSignIsTheFirstCause", square_minus_two, 3, 4, 2, 100, -1,
+                        Outcome::converged, false, Doubt::outside_interval,
+                        Cause::same_sign_at_both_ends},
+        CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, 1, inf, 2, 100, 0.9,
+                        Outcome::no_sign_change, false, Doubt::none, Cause::none},
+        CertificateCase{"FailureHasNothingToCertify", square_minus_two, 1, 2, 1e-6, 3, 0.9,
+                        Outcome::iteration_limit, false, Doubt::none, Cause::none}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The promise itself: wherever a converged search is certified, a root of
+// f lies within criteria * |b - a| of the root returned.  Checked over many
+// settings on x² - 2, whose root is known to the last bit.
+TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
+    const double root = std::sqrt(2.0);
+    int certified = 0;
+    for (double a : {0.5, 1.0, 1.25, 1.4}) {
+        for (double b : {1.5, 2.0, 3.0, 10.0}) {
+            for (double criteria : {1e-12, 1e-6, 0.01, 0.5, 1.0, 3.0}) {
+                for (double factor : {-1.0, -0.5, 0.0, 0.1, 0.5, 0.9, 1.0, 2.0}) {
+                    const regula_falsi::Solution s =
+                        regula_falsi::search(square_minus_two, a, b, criteria, 200, factor);
+                    const regula_falsi::Certificate k =
+                        regula_falsi::certify(square_minus_two, s, a, b, criteria, factor);
+                    if (k.certified) {
+                        ++certified;
+                        EXPECT_LE(std::fabs(s.root - root), criteria * std::fabs(b - a))
+                            << "a " << a << ", b " << b << ", criteria " << criteria
+                            << ", factor " << factor;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(certified, 0);
+}
+
+}  // namespace

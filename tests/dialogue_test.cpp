@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "dialogue.hpp"
+#include "dialogue_text.hpp"
+#include "memory_file.hpp"
+#include "screen.hpp"
+
+namespace {
+
+// One reply, given at one prompt after the replies before it: the lines it
+// brings on standard error, and the value that the dialogue then stores
+// for it.  The replies before it are those of an interval [1, 1] whose
+// search ends at once, and what follows the reply fills the later prompts
+// so that the search ends at once there too.
+struct ReplyCase {
+    const char* name;
+    int question;  // which prompt, from 0
+    std::string reply;
+    std::string follows;
+    std::string lines;  // the whole of standard error, each "regula-falsi: " omitted
+    const char* stored;  // as %.17g or %d shows it
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
+std::string stored_value(const regula_falsi::Settings& s, int question) {
+    char text[32];
+    const double reals[] = {s.a, s.b, s.convergence_criteria, 0.0, s.relaxation_factor};
+    if (question == 3) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(s.max_iterations));
+    } else {
+        std::snprintf(text, sizeof text, "%.17g", reals[question]);
+    }
+    return text;
+}
+
+std::string with_prefixes(const std::string& lines) {
+    std::string text;
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        const std::size_t end = lines.find('\n', at);
+        text += "regula-falsi: " + lines.substr(at, end - at) + "\n";
+        at = end == std::string::npos ? lines.size() : end + 1;
+    }
+    return text;
+}
+
+class ReplyLines : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
+    const ReplyCase& c = GetParam();
+    const char* const before[] = {"1 ", "1 ", "1e-6 ", "5 "};
+    std::string input;
+    for (int i = 0; i < c.question; ++i) {
+        input += before[i];
+    }
+    MemoryInput in(input + c.reply + c.follows);
+    MemoryOutput out;
+    MemoryOutput errors;
+    regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
+    const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+    EXPECT_EQ(errors.text(), with_prefixes(c.lines));
+    EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
+    EXPECT_EQ(regula_falsi::exit_status(run) == 2, !c.lines.empty())
+        << "a line about a reply, and only such a line, is trouble";
+}
+
+const std::string rest_goes_on = ", and the rest of it goes to the next prompt";
+const std::string later_count_as_0 = "; it and every later value count as 0";
+
+// What "%lf" uses up of a prefix that can begin a number, and where it
+// then stops, decides the line: at white space the next prompt waits for a
+// reply of its own; at a character that a later read can begin with, that
+// read takes it; at anything else every later read stops there too.
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyLines,
+    testing::Values(
+        ReplyCase{"Number", 0, "1.5", " 1 1e-6 5 0.9", "", "1.5"},
+        ReplyCase{"NumberAtTheEndOfInput", 4, "0.9", "", "", "0.90000000000000002"},
+        ReplyCase{"InfinityIsANumber", 0, "1e400", " 1 1e-6 5 0.9", "", "inf"},
+        ReplyCase{"PlusAlone", 0, "+", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"MinusAlone", 0, "-", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"PointAlone", 0, ".", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"PlusPoint", 0, "+.", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"HexadecimalPrefix", 0, "0x", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        // glibc takes the blank after "in" too, so the next reply runs on.
+        ReplyCase{"InfinityCutShort", 0, "in", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0" + rest_goes_on, "0"},
+        ReplyCase{"InfinitCutShortBeforeALetter", 0, "infinit", "x 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        // glibc uses up the letter that breaks off "na" or "infinit" too.
+        ReplyCase{"NanCutShort", 0, "na", "x 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"NanRunningOn", 0, "nan", "( 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as nan and every later value as 0",
+                  "nan"},
+        ReplyCase{"Letter", 1, "x", " 1e-6 5 0.9",
+                  "the reply for b is not a number" + later_count_as_0, "0"},
+        ReplyCase{"CommaForAPoint", 1, "1,5", " 1e-6 5 0.9",
+                  "the reply for b is not a number; it counts as 1 and every later value as 0",
+                  "1"},
+        ReplyCase{"TwoPoints", 0, "1.2.3", " 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 1.2" + rest_goes_on, "1.2"},
+        // The count cannot begin at the point, so the factor takes ".5".
+        ReplyCase{"CriteriaRunningOnPastTheCount", 2, "0.001.5", " 0.9",
+                  "the reply for convergence criteria is not a number; it counts as 0.001" +
+                      rest_goes_on +
+                      "\nthe reply for max iterations is not a number; it counts as 0" +
+                      rest_goes_on,
+                  "0.001"},
+        ReplyCase{"CountWithAFraction", 3, "100.0", "",
+                  "the reply for max iterations is not a number; it counts as 100" + rest_goes_on,
+                  "100"},
+        ReplyCase{"CountWithAnExponent", 3, "1e3", " 0.9",
+                  "the reply for max iterations is not a number; it counts as 1 and every later "
+                  "value as 0",
+                  "1"},
+        ReplyCase{"CountRunningOnIntoALetter", 3, "12x", " 0.9",
+                  "the reply for max iterations is not a number; it counts as 12 and every later "
+                  "value as 0",
+                  "12"},
+        ReplyCase{"SignAloneInTheCount", 3, "+", " 0.9",
+                  "the reply for max iterations is not a number; it counts as 0", "0"},
+        ReplyCase{"CountBeyondTheRange", 3, "4294967296", " 0.9",
+                  "the reply for max iterations is out of range; it counts as 2147483647",
+                  "2147483647"},
+        ReplyCase{"CountBelowTheRange", 3, "-2147483649", " 0.9",
+                  "the reply for max iterations is out of range; it counts as -2147483648",
+                  "-2147483648"},
+        ReplyCase{"SmallestCountIsInRange", 3, "-2147483648", " 0.9", "", "-2147483648"},
+        ReplyCase{"CountBeyondTheRangeRunningOn", 3, "4294967296x", " 0.9",
+                  "the reply for max iterations is not a number; it counts as 2147483647 and "
+                  "every later value as 0",
+                  "2147483647"},
+        // At the last prompt no later value is left to speak of.
+        ReplyCase{"LastReplyRunningOn", 4, "0.9x", "",
+                  "the reply for relaxation factor is not a number; it counts as 0.9",
+                  "0.90000000000000002"},
+        ReplyCase{"LastReplyALetter", 4, "x", "",
+                  "the reply for relaxation factor is not a number; it counts as 0", "0"},
+        ReplyCase{"EndOfInputAtA", 0, "", "",
+                  "the input ended before the reply for a" + later_count_as_0, "0"},
+        ReplyCase{"EndOfInputAtB", 1, "", "",
+                  "the input ended before the reply for b" + later_count_as_0, "0"},
+        ReplyCase{"EndOfInputAtTheCriteria", 2, "", "",
+                  "the input ended before the reply for convergence criteria" + later_count_as_0,
+                  "0"},
+        ReplyCase{"EndOfInputAtTheCount", 3, "", "",
+                  "the input ended before the reply for max iterations" + later_count_as_0, "0"},
+        ReplyCase{"EndOfInputAtTheFactor", 4, "", "",
+                  "the input ended before the reply for relaxation factor; it counts as 0", "0"},
+        ReplyCase{"SignAloneAtTheEnd", 0, "-", "",
+                  "the reply for a is not a number" + later_count_as_0, "0"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
