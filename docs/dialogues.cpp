@@ -46,8 +46,17 @@ void add_reply(const std::string& line, std::vector<std::pair<std::string, std::
             }
         }
     }
-    if (last != nullptr && at < line.size()) {
-        to.emplace_back(last, line.substr(at));
+    // What the program itself prints straight after the last prompt is no
+    // reply.
+    const std::string rest = line.substr(at);
+    for (const char* printed : {"Excessive iterations.", "The function doesn't cross",
+                                "Modified Regula Falsi Method used"}) {
+        if (rest.rfind(printed, 0) == 0) {
+            return;
+        }
+    }
+    if (last != nullptr && !rest.empty()) {
+        to.emplace_back(last, rest);
     }
 }
 

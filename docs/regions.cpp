@@ -295,11 +295,11 @@ struct Ending {
 Ending ending_of(const Region& r, const Runner::Piped& run) {
     const std::string root_line = "\nroot is ";
     const std::size_t at = run.output.rfind(root_line);
-    if (!starts_with(run.output, piped_prompts) || at == std::string::npos ||
-        at < piped_prompts.size()) {
+    if (!starts_with(run.output, piped_prompts()) || at == std::string::npos ||
+        at < piped_prompts().size()) {
         unfit(r, "not a whole dialogue: " + run.output);
     }
-    std::string message = run.output.substr(piped_prompts.size(), at - piped_prompts.size());
+    std::string message = run.output.substr(piped_prompts().size(), at - piped_prompts().size());
     message.erase(std::remove(message.begin(), message.end(), '\n'), message.end());
     return {message, run.output.substr(at + root_line.size())};
 }
@@ -373,7 +373,7 @@ std::string outcomes(Format f, const Region& r, Context& c) {
         }
         const Runner::Piped run = c.run().piped(row.replies);
         const Ending e = ending_of(r, run);
-        if (!starts_with(run.output.substr(piped_prompts.size()), row.start)) {
+        if (!starts_with(run.output.substr(piped_prompts().size()), row.start)) {
             unfit(r, "`" + row.replies + "` gives \"" + e.message + "\", not \"" + row.start +
                          "...\"");
         }
@@ -391,7 +391,7 @@ std::string replies_table(Format f, const Region& r, Context& c) {
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"1 l.5 0.000001 100 0.9", "a letter for a digit"},
         {"1 1,5 0.000001 100 0.9", "a comma for the decimal point"},
-        {"+ 1 1.5 0.000001 100 0.9", "a sign alone"},
+        {"+ 1.5 0.000001 100 0.9", "a sign alone"},
         {"1.2.3 0.000001 100 0.9", "two decimal points"},
         {"1 1.5 0.000001 100.0 0.9", "a count with a decimal point"},
         {"1 1.5 0.000001 1e3 0.9", "a count with an exponent"},
