@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -222,9 +223,28 @@ struct Context {
     throw std::runtime_error("region `" + r.name + "`: " + why);
 }
 
-// One sentence: a paragraph of Markdown, or a line of the page's source.
+// One sentence: a paragraph of Markdown, or a line of the page's source,
+// which keeps to ASCII.
 std::string sentence(Format f, const std::string& text) {
-    return (f == Format::markdown ? text : roff_escape(text)) + "\n";
+    if (f == Format::markdown) {
+        return text + "\n";
+    }
+    // Lines of at most 80 bytes, as mandoc asks, broken at spaces; a line
+    // that would begin with a control character is guarded.
+    std::string wrapped;
+    std::string line;
+    std::istringstream words(roff_escape(replace_all(text, "³", "^3")));
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > 80) {
+            wrapped += line + "\n";
+            line.clear();
+        }
+        if (line.empty() && (word[0] == '.' || word[0] == '\'')) {
+            line = "\\&";
+        }
+        line += (line.empty() || line == "\\&" ? "" : " ") + word;
+    }
+    return wrapped + line + "\n";
 }
 
 std::string table(Format f, const Region& r, const Table& t) {
@@ -717,8 +737,14 @@ std::vector<std::string> stray_figures(const Document& d) {
         const std::string where = d.path + ":" + std::to_string(i + 1) + ": ";
         for (const std::string& output : {std::string("root is "), std::string("used ")}) {
             const std::size_t at = line.find(output);
-            if (at != std::string::npos && at + output.size() < line.size() &&
-                std::string("-0123456789ni").find(line[at + output.size()]) != std::string::npos) {
+            const std::string after = at == std::string::npos ? "" : line.substr(at + output.size());
+            const bool number = !after.empty() &&
+                                (std::isdigit(static_cast<unsigned char>(after[0])) ||
+                                 (after.size() > 1 && after[0] == '-' &&
+                                  std::isdigit(static_cast<unsigned char>(after[1]))) ||
+                                 starts_with(after, "nan") || starts_with(after, "inf") ||
+                                 starts_with(after, "-inf"));
+            if (number) {
                 found.push_back(where + "program output outside a region: " + line);
             }
         }

@@ -18,11 +18,12 @@ fi
 text=$(groff -t -man -rLL=400n -Tascii -P-cbou "$page" 2>/dev/null)
 # Every string literal outside comments and includes is printed text.  Its
 # line breaks are taken off, and it is cut at each conversion ("%s", "%d",
-# "%g", the root's "%lf"), which the page shows by a placeholder or an
-# example; each piece of four or more characters must appear in the page.
-# Read formats ("%lf" alone) are not printed text.
+# the root's "%lf", the shortest real's "%.*g"), which the page shows by a
+# placeholder or an example; each piece of four or more characters must
+# appear in the page.  Conversions alone ("%lf" to read, "%.*g", "nan") are
+# no text of their own.
 pieces=$(grep -hvE '^[[:space:]]*(#|//)' "$@" | grep -oE '"[^"]*"' | sed -e 's/^"//' -e 's/"$//' \
-  -e 's/\\n//g' | grep -v '^%lf$' | sed -e 's/%l*[dsgf]/\n/g' | grep -E '.{4}')
+  -e 's/\\n//g' | sed -e 's/%[-+ #0-9.*]*l*[dsgf]/\n/g' | grep -E '.{4}')
 [ -n "$pieces" ] || { echo "no printed strings found in $*"; exit 1; }
 
 echo "$pieces" | {
