@@ -502,6 +502,7 @@ void write_convergence_data(const std::string& dir) {
     constexpr double a = 1.0;
     constexpr double b = 1.5;
     constexpr std::int32_t steps = 30;
+    std::string at_root;
     for (const char* factor : {"0.5", "0.9", "1"}) {
         const double relaxation = std::strtod(factor, nullptr);
         std::vector<double> asked;
@@ -514,14 +515,14 @@ void write_convergence_data(const std::string& dir) {
             fail("the search on [1, 1.5] with factor " + std::string(factor) +
                  " did not run all its iterations");
         }
+        // An estimate equal to the root has no place on a log scale; it
+        // stands at the foot, and is marked there as well.
         std::string errors;
-        std::string at_root;
         for (std::size_t k = 1; k + 1 < asked.size(); ++k) {
             const double error = std::fabs(asked[k + 1] - r);
+            errors += point(static_cast<double>(k), error == 0.0 ? foot : error);
             if (error == 0.0) {
                 at_root += point(static_cast<double>(k), foot);
-            } else {
-                errors += point(static_cast<double>(k), error);
             }
         }
         std::string widths;
@@ -534,10 +535,9 @@ void write_convergence_data(const std::string& dir) {
         }
         const std::string name = std::string("convergence-") + factor;
         write_file(dir + "/" + name + ".dat", errors);
-        write_file(dir + "/" + name + "-at-root.dat", at_root);
         write_file(dir + "/" + name + "-width.dat", widths);
     }
-    write_file(dir + "/foot", point(foot, 0.0));
+    write_file(dir + "/convergence-at-root.dat", at_root);
 }
 
 }  // namespace
