@@ -175,8 +175,10 @@ std::vector<Region> find_regions(const std::string& path, Format f, const std::s
             found.back().to = at;
             found.back().content = text.substr(found.back().from, at - found.back().from);
             inside = false;
-        } else if (line.find("generated:") != std::string::npos ||
-                   line.find("end generated") != std::string::npos) {
+        } else if (starts_with(line, f == Format::markdown ? "<!-- begin generated"
+                                                            : ".\\\" begin generated") ||
+                   starts_with(line, f == Format::markdown ? "<!-- end generated"
+                                                            : ".\\\" end generated")) {
             throw std::runtime_error(where + "a mark that is not one: " + line);
         }
         at = next;
@@ -557,7 +559,8 @@ void check_run_cost(const Region& r, const Context& c) {
         unfit(r, "its table has fewer than three rows");
     }
     for (const auto& row : rows) {
-        if (row.size() != 3 || (!row[1].empty() && !is_count(row[1])) || !is_count(row[2])) {
+        if (row.size() != 3 || (row[1].empty() && row[2].empty()) ||
+            (!row[1].empty() && !is_count(row[1])) || (!row[2].empty() && !is_count(row[2]))) {
             unfit(r, "a row that is not a run, a count and a ratio: " + docs::markdown_line(row));
         }
     }
