@@ -130,6 +130,7 @@ struct Search {
     std::string outcome;  // the iteration count, "limit", or "no sign change"
     bool converged;
     std::string root;  // as "%lf" prints it
+    bool certified;    // as the exit status 0 says
 };
 
 Search search(double a, double b, double criteria, std::int32_t max_iterations,
@@ -138,7 +139,8 @@ Search search(double a, double b, double criteria, std::int32_t max_iterations,
         regula_falsi::search(test_function, a, b, criteria, max_iterations, factor);
     char shown[64];
     std::snprintf(shown, sizeof shown, "%lf", solution.root);
-    Search s{"", solution.outcome == regula_falsi::Outcome::converged, shown};
+    Search s{"", solution.outcome == regula_falsi::Outcome::converged, shown,
+             regula_falsi::certify(test_function, solution, a, b, criteria, factor).certified};
     switch (solution.outcome) {
     case regula_falsi::Outcome::converged:
         s.outcome = std::to_string(solution.iterations);
@@ -319,9 +321,10 @@ Guide make_guide() {
     }
 
     // Intervals that do not hold exactly one root, and what becomes of them.
-    g.others = {"Other intervals", {"a", "b", "roots inside", "outcome", "root printed"}, {}};
-    for (const Bracket& br : {Bracket{200, 500}, Bracket{300, 1500}, Bracket{1500, 2200},
-                              Bracket{250, 450}, Bracket{200, 3000}}) {
+    g.others = {"Other intervals", {"a", "b", "roots inside", "outcome", "root printed", "certified"}, {}};
+    for (const Bracket& br : {Bracket{1000, 2000}, Bracket{200, 500}, Bracket{300, 1500},
+                              Bracket{1500, 2200}, Bracket{250, 450}, Bracket{200, 3000},
+                              Bracket{200, 1500}}) {
         long inside = 0;
         for (double r : roots) {
             inside += value(br.a) < r && r < value(br.b);
@@ -330,7 +333,8 @@ Guide make_guide() {
                                 suggested_factor);
         const std::string outcome = s.converged ? s.outcome + " iterations" : s.outcome;
         g.others.rows.push_back(
-            {decimal(br.a), decimal(br.b), std::to_string(inside), outcome, s.root});
+            {decimal(br.a), decimal(br.b), std::to_string(inside), outcome, s.root,
+             s.certified ? "yes" : "no"});
     }
 
     // Each factor on every bracket of the roots table, with how it did on
