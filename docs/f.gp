@@ -1,6 +1,6 @@
 # The picture of f for the README: f over (0, 3] with its roots in
 # [0.2, 3] marked, and below it a close-up of (0.02, 0.2), where the roots
-# crowd towards 0.  `data` names the folder that roots-guide plot wrote.
+# crowd towards 0.  `data` names the folder that docs-regions plot wrote.
 set terminal svg size 960,900 dynamic font "DejaVu Sans,19" linewidth 1.5 background "white"
 set encoding utf8
 set multiplot layout 2,1 title "f(x) = sin(x³) + cos(1/x) / (e^{x^{0.2}} + e^x)" font ",23"

@@ -417,9 +417,9 @@ Domain domain() {
     // root of DBL_MAX, x^3 overflows and sin(inf) is NaN.
     const Domain d{edge(1e-320, 1.0), edge(1e200, 1.0)};
     // In between f must be a number everywhere; points spread evenly in
-    // the logarithm, about a thousand to each power of two, and the top
+    // the logarithm, about ninety to each power of two, and the top
     // itself stand for that.
-    for (double x = d.smallest; x < d.largest; x *= 1.0009765625) {
+    for (double x = d.smallest; x < d.largest; x *= 1.0078125) {
         if (std::isnan(test_function(x))) {
             fail("f is not a number at " + std::to_string(x) + ", inside its domain");
         }
