@@ -473,13 +473,19 @@ std::string architectures(const Region& r, Context& c) {
     const std::string command = r.content.empty() ? "tools/compare-architectures --seed 1 -n 20000"
                                                   : named_command(r, {"tools/"});
     std::string made;
-    // The section that holds the region has its own heading: the report's
-    // goes, and the others move one level down under it.
+    // The section that holds the region has its own heading, so the
+    // report's goes; the dialogues that differ, each shown whole below the
+    // table, are for whoever runs the command.
     for (const std::string& line : lines_of(run_command(c, command))) {
-        if (starts_with(line, "# ")) {
-            continue;
+        if (starts_with(line, "## ")) {
+            break;
         }
-        made += (starts_with(line, "#") ? "##" : "") + line + "\n";
+        if (!starts_with(line, "# ")) {
+            made += line + "\n";
+        }
+    }
+    while (made.size() >= 2 && made.compare(made.size() - 2, 2, "\n\n") == 0) {
+        made.pop_back();
     }
     while (starts_with(made, "\n")) {
         made.erase(0, 1);
