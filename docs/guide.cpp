@@ -436,6 +436,21 @@ Domain domain() {
 
 double convergence_root() { return bisect(1.0, 1.5); }
 
+Inside inside(double a, double b) {
+    if (!(scan_from <= a && a < b && b <= scan_to)) {
+        fail("an interval outside the scanned range [0.2, 3]");
+    }
+    const double fa = test_function(a);
+    const double fb = test_function(b);
+    Inside in{(fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0), {}};
+    for (double r : roots_in_scan_range()) {
+        if (a < r && r < b) {
+            in.roots.push_back(r);
+        }
+    }
+    return in;
+}
+
 namespace {
 
 // ---------------------------------------------------------------------

@@ -44,6 +44,15 @@ struct Domain {
 };
 Domain domain();
 
+// What the ends of [a, b] and the roots inside it say: whether f has the
+// same sign at both ends, and the roots of the scan that lie inside, each
+// to the last bit.  [a, b] must lie in the scanned range [0.2, 3].
+struct Inside {
+    bool same_sign;
+    std::vector<double> roots;
+};
+Inside inside(double a, double b);
+
 // The root of f in [1, 1.5], to the last bit.
 double convergence_root();
 

@@ -310,6 +310,29 @@ std::string domain_sentence(Format f) {
                "or x^0.2 has no value.");
 }
 
+// "roots-inside A B": f's signs at A and B, and the roots between them.
+std::string roots_inside(Format f, const Region& r) {
+    std::istringstream words(r.name.substr(r.kind().size()));
+    std::string a;
+    std::string b;
+    if (!(words >> a >> b)) {
+        unfit(r, "names no interval: roots-inside A B");
+    }
+    const docs::Inside in = docs::inside(std::strtod(a.c_str(), nullptr),
+                                         std::strtod(b.c_str(), nullptr));
+    std::string near;
+    for (std::size_t i = 0; i < in.roots.size(); ++i) {
+        near += (i == 0 ? "" : i + 1 == in.roots.size() ? " and " : ", ") +
+                format_g("%.6f", in.roots[i]);
+    }
+    const std::string count = std::to_string(in.roots.size());
+    return sentence(f, std::string(in.same_sign ? "f has the same sign at " + a + " and " + b
+                                                : "f changes sign between " + a + " and " + b) +
+                           ", and [" + a + ", " + b + "] holds " + count +
+                           (in.roots.size() == 1 ? " root" : " roots") +
+                           (in.roots.empty() ? "." : ", near " + near + "."));
+}
+
 // ---------------------------------------------------------------------
 // The regions of figures that depend on the machine.
 // ---------------------------------------------------------------------
@@ -559,6 +582,8 @@ const std::map<std::string, Maker>& makers() {
              return sentence(f, guide().criteria_edge_sentence); }, {}}},
         {"domain", {Group::tables, [](Format f, const Region&, Context&) {
              return domain_sentence(f); }, {}}},
+        {"roots-inside", {Group::tables, [](Format f, const Region& r, Context&) {
+             return roots_inside(f, r); }, {}}},
         {"architectures-summary", {Group::tables, architectures_summary, {}}},
         {"dialogue", {Group::dialogues, dialogue, {}}},
         {"outcomes", {Group::dialogues, outcomes, {}}},
