@@ -64,5 +64,6 @@ int main() {
         }
     }
     std::printf("\nroot is %lf", root);
-    return replies == 5 ? 0 : 0;
+    static_cast<void>(replies);
+    return 0;
 }

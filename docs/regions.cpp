@@ -287,6 +287,7 @@ std::string replies_table(Format f, const Region& r, Context& c) {
         {"1.2.3 0.000001 100 0.9", "two decimal points"},
         {"1 1.5 0.000001 100.0 0.9", "a count with a decimal point"},
         {"1 1.5 0.000001 1e3 0.9", "a count with an exponent"},
+        {"1 1.5 1e- 100 0.9", "an exponent without digits"},
         {"1 1.5 0.000001 99999999999 0.9", "a count beyond the 32-bit range"},
         {"1 1.5 0.000001 100 0.9x", "a letter after the last number"},
         {"1 1.5", "the input ends early"},

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <iterator>
 
 #include "outcome_message.hpp"
 #include "reading.hpp"
@@ -18,7 +20,7 @@ namespace {
 enum class Kind { real, count };
 
 struct Question {
-    const char* prompt;
+    std::string_view prompt;
     const char* name;
     Kind kind;
 };
@@ -30,7 +32,7 @@ constexpr Question questions[] = {
     {"Enter max iterations>", "max iterations", Kind::count},
     {"Enter relaxation factor (.9 is suggested)>", "relaxation factor", Kind::real},
 };
-constexpr int last_question = 4;
+constexpr int last_question = static_cast<int>(std::size(questions)) - 1;
 
 // A real in the fewest significant digits that read back as the same
 // binary64 value: 1.5, 0.1, 1e-300 and 1.23e+05, not 1.5000000000000000.
@@ -88,39 +90,38 @@ bool needs_a_line(const Dialogue& d, const Read& read) {
 void report_reply(Dialogue& d, int question, const Read& read, const char* value) {
     const char* name = questions[question].name;
     const bool last = question == last_question;
+    const bool stored_a_number =
+        read.reply == Reply::taken || read.reply == Reply::number_cut_short;
+    const char* stored = stored_a_number ? value : "0";
+    // A count beyond the range says so, whatever follows it.
+    const char* what = !read.saturated          ? "is not a number"
+                       : read.wholly_a_number() ? "is out of range"
+                                                : "is out of range and not a number";
     char line[192];
-    if (read.wholly_a_number()) {
-        std::snprintf(line, sizeof line, "the reply for %s is out of range; it counts as %s",
-                      name, value);
-    } else if (read.reply == Reply::end_of_input) {
+    if (read.reply == Reply::end_of_input) {
         std::snprintf(line, sizeof line,
                       last ? "the input ended before the reply for %s; it counts as 0"
                            : "the input ended before the reply for %s; it and every later "
                              "value count as 0",
                       name);
         d.later_values_told = !last;
-    } else if (last) {
-        std::snprintf(line, sizeof line, "the reply for %s is not a number; it counts as %s",
-                      name, read.reply == Reply::taken ? value : "0");
-    } else if (read.reply == Reply::not_a_number && is_space(read.next)) {
-        std::snprintf(line, sizeof line, "the reply for %s is not a number; it counts as 0",
-                      name);
+    } else if (read.wholly_a_number() || last || is_space(read.next)) {
+        std::snprintf(line, sizeof line, "the reply for %s %s; it counts as %s", name, what,
+                      stored);
     } else if (a_later_read_can_begin(read.next, question)) {
         std::snprintf(line, sizeof line,
-                      "the reply for %s is not a number; it counts as %s, and the rest of it "
-                      "goes to the next prompt",
-                      name, read.reply == Reply::taken ? value : "0");
+                      "the reply for %s %s; it counts as %s, and the rest of it goes to the "
+                      "next prompt",
+                      name, what, stored);
     } else {
-        if (read.reply == Reply::taken) {
+        if (stored_a_number) {
             std::snprintf(line, sizeof line,
-                          "the reply for %s is not a number; it counts as %s and every later "
-                          "value as 0",
-                          name, value);
+                          "the reply for %s %s; it counts as %s and every later value as 0",
+                          name, what, stored);
         } else {
             std::snprintf(line, sizeof line,
-                          "the reply for %s is not a number; it and every later value count "
-                          "as 0",
-                          name);
+                          "the reply for %s %s; it and every later value count as 0", name,
+                          what);
         }
         d.later_values_told = true;
     }
@@ -175,6 +176,8 @@ const char* cause_text(Cause cause) {
         return ": the relaxation factor is outside (0, 1]";
     case Cause::criteria_not_below_one:
         return ": the convergence criteria is not below 1";
+    case Cause::rounded_past_an_end:
+        return ": the secant step rounded it past an end";
     case Cause::none:
         break;
     }
@@ -184,10 +187,9 @@ const char* cause_text(Cause cause) {
 void report_uncertified(Screen& screen, const Settings& s, const Certificate& c) {
     char interval[80] = "";
     if (c.doubt == Doubt::outside_interval) {
-        const double low = s.b < s.a ? s.b : s.a;
-        const double high = s.b < s.a ? s.a : s.b;
-        std::snprintf(interval, sizeof interval, " [%s, %s]", Shortest(low).text,
-                      Shortest(high).text);
+        const Interval given = between(s.a, s.b);
+        std::snprintf(interval, sizeof interval, " [%s, %s]", Shortest(given.low).text,
+                      Shortest(given.high).text);
     }
     char line[192];
     std::snprintf(line, sizeof line, "the root printed %s%s%s", doubt_text(c.doubt), interval,
@@ -229,12 +231,12 @@ Run run_dialogue(Screen& screen) {
         report_uncertified(screen, s, run.certificate);
     }
     run.reply_reported = d.reply_reported;
-    run.stream_errors = {d.replies.read_error, screen.write_error()};
+    run.read_error = d.replies.read_error;
     return run;
 }
 
-int exit_status(const Run& run) {
-    if (run.reply_reported || run.stream_errors.read != 0 || run.stream_errors.write != 0) {
+int exit_status(const Run& run, const Screen& screen) {
+    if (run.reply_reported || run.read_error != 0 || screen.write_error() != 0) {
         return 2;
     }
     return run.certificate.certified ? 0 : 1;

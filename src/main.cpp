@@ -14,20 +14,19 @@ void report_errno(regula_falsi::Screen& screen, const char* what, int error) {
 
 }  // namespace
 
-// The exit status says whether a root was found (0), not found (1), or
-// whether there was trouble (2).  SIGPIPE keeps its default action; where
+// The exit status says whether a root was found and certified (0), none
+// was (1), or there was trouble (2).  SIGPIPE keeps its default action; where
 // the caller ignores it, a closed pipe is a write error.
 int main() {
     regula_falsi::Screen screen;
-    regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+    const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     screen.close_dialogue();
-    run.stream_errors.write = screen.write_error();
 
-    if (run.stream_errors.read != 0) {
-        report_errno(screen, "read error", run.stream_errors.read);
+    if (run.read_error != 0) {
+        report_errno(screen, "read error", run.read_error);
     }
-    if (run.stream_errors.write != 0) {
-        report_errno(screen, "write error", run.stream_errors.write);
+    if (screen.write_error() != 0) {
+        report_errno(screen, "write error", screen.write_error());
     }
-    return regula_falsi::exit_status(run);
+    return regula_falsi::exit_status(run, screen);
 }

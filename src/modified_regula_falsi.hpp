@@ -1,5 +1,5 @@
-// The modified regula falsi method over any function of one real, and the
-// words for how a search ended.  Generic, so that tests can drive it with
+// The modified regula falsi method over any function of one real, how a
+// search ended, and whether the root it returns can be promised.  Generic, so that tests can drive it with
 // functions whose roots are exact; it includes nothing of this program and
 // prints nothing.
 #ifndef REGULA_FALSI_MODIFIED_REGULA_FALSI_HPP
@@ -16,13 +16,13 @@ namespace regula_falsi {
 static_assert(std::numeric_limits<double>::is_iec559,
               "double must be IEEE 754 binary64");
 
-// How a search ended, in the order in which the outcomes are tested.  A
-// returned 0 cannot tell a failure from a root at 0; this can.
+// How a search ended.  A returned 0 cannot tell a failure from a root at
+// 0; this can.
 enum class Outcome {
     root_at_a,        // f(a) is exactly 0
     root_at_b,        // f(b) is exactly 0
-    converged,        // the width was below the criteria
-    exact_zero,       // a sign test met an exact zero
+    converged,        // the width, relative to the first one, was below the criteria
+    exact_zero,       // f at the estimate, or the stored value of a, was exactly 0
     no_sign_change,   // the root returned is 0
     iteration_limit,  // the root returned is 0
 };
@@ -37,7 +37,8 @@ constexpr bool is_success(Outcome outcome) {
 struct Solution {
     double root;
     Outcome outcome;
-    // The iterations run, the last one included; 0 when f is 0 at an end.
+    // The iterations run, the last one included; 0 when none ran, because
+    // f is 0 at an end or the limit is below 1.
     std::int32_t iterations;
     // The ends that the last iteration started from, before it moved
     // either of them: the ends as given when no iteration ran.
@@ -69,9 +70,10 @@ inline bool has_converged(double relative_width, double convergence_criteria) {
 // Invariants at the top of each iteration i:
 //   - initial_width = |b - a| of the ends as first given;
 //   - fa and fb are f(a) and f(b) times the relaxation factor once for each
-//     earlier iteration in which that end stayed put.
-// Nothing is checked up front: a NaN fails every comparison, so it ends
-// the search as "no sign change".
+//     iteration since that end last moved.
+// Nothing is checked up front: a NaN fails every comparison, so a NaN end
+// or a NaN at the first estimate ends the search as "no sign change", and
+// NaN criteria never converge.
 template <class Function>
 Solution search(Function f, double a, double b, double convergence_criteria,
                 std::int32_t max_iterations, double relaxation_factor) {
@@ -124,13 +126,24 @@ Solution search(Function f, double a, double b, double convergence_criteria,
     return {0.0, Outcome::iteration_limit, 0, a, b};
 }
 
+// The interval between two ends, whichever of them comes first.
+struct Interval {
+    double low;
+    double high;
+    constexpr bool holds(double x) const { return low <= x && x <= high; }
+};
+
+constexpr Interval between(double a, double b) {
+    return b < a ? Interval{b, a} : Interval{a, b};
+}
+
 // What can be wrong with the root of a success, in the order in which it is
 // looked for: the first that holds is the one reported.
 enum class Doubt {
     none,
     not_a_number,
     infinite,
-    outside_interval,  // the interval [min(a, b), max(a, b)] that was given
+    outside_interval,  // the interval between(a, b) that was given
     not_bracketed,     // by a change of sign of f
 };
 
@@ -142,6 +155,10 @@ enum class Cause {
     same_sign_at_both_ends,
     factor_outside_zero_to_one,  // the relaxation factor is outside (0, 1]
     criteria_not_below_one,
+    // None of the above: with a change of sign at the ends and a factor in
+    // (0, 1] every estimate lies between them, but for the rounding of the
+    // secant step.
+    rounded_past_an_end,
 };
 
 // Whether a search's root can be promised to the user.  A certified root is
@@ -157,8 +174,9 @@ enum class Cause {
 // The convergence test looks only at the width, so a success need not be
 // certified: a relaxation factor outside (0, 1] flips or wipes out the sign
 // of a stored value, so that the interval kept no longer brackets a change
-// of sign, and ends without a change of sign give an estimate outside
-// them.  A failure is never certified; it has no root to doubt.
+// of sign; ends without a change of sign give an estimate outside them;
+// and a secant step can round past an end.  A failure is never certified;
+// it has no root to doubt.
 struct Certificate {
     bool certified = false;
     Doubt doubt = Doubt::none;  // for a success that is not certified
@@ -172,8 +190,6 @@ Certificate certify(Function f, const Solution& solution, double a, double b,
         return {};
     }
     const double x = solution.root;
-    const double low = b < a ? b : a;
-    const double high = b < a ? a : b;
     bool certain = false;
     if (solution.outcome == Outcome::root_at_a || solution.outcome == Outcome::root_at_b) {
         certain = true;
@@ -182,13 +198,11 @@ Certificate certify(Function f, const Solution& solution, double a, double b,
     } else {
         const double f_last_a = f(solution.last_a);
         const double f_last_b = f(solution.last_b);
-        const double last_low = solution.last_b < solution.last_a ? solution.last_b : solution.last_a;
-        const double last_high = solution.last_b < solution.last_a ? solution.last_a : solution.last_b;
         certain = (product_is_zero(f_last_a, f_last_b) ||
                    product_is_negative(f_last_a, f_last_b)) &&
-                  last_low <= x && x <= last_high;
+                  between(solution.last_a, solution.last_b).holds(x);
     }
-    const bool inside = low <= x && x <= high;
+    const bool inside = between(a, b).holds(x);
     if (certain && std::isfinite(x) && inside) {
         return {true, Doubt::none, Cause::none};
     }
@@ -208,6 +222,8 @@ Certificate certify(Function f, const Solution& solution, double a, double b,
         c.cause = Cause::factor_outside_zero_to_one;
     } else if (!(convergence_criteria < 1.0)) {
         c.cause = Cause::criteria_not_below_one;
+    } else if (c.doubt == Doubt::outside_interval) {
+        c.cause = Cause::rounded_past_an_end;
     }
     return c;
 }

@@ -18,19 +18,25 @@ struct Replies {
     int read_error = 0;
 };
 
-// What one read met.  Only `taken` stores a value.
+// What one read met.  `taken` and `number_cut_short` store a value, and so
+// does a read that fails after it has converted a number.
 enum class Reply {
     taken,
-    not_a_number,  // nothing converted; what stopped the read is left in the input
+    // A number, then characters that "%lf" uses up although no number
+    // goes on with them: the "e" of "1e", the "e+" of "1e+", the "p" of
+    // "0x1p", the "x." of "0x.".  The number stored is the one before them.
+    number_cut_short,
+    not_a_number,  // nothing converted
     end_of_input,  // nothing but white space before the end
     read_failed,   // this read or an earlier one set `read_error`
 };
 
 struct Read {
     Reply reply;
-    // The character that the read stopped at, which is still the next one
-    // in the input, or EOF.  It is in the stream's buffer already, so
-    // looking at it never waits for the user.
+    // The next character in the input after the read, or EOF.  It is the
+    // one that ended the reply, still in the stream's buffer, except after
+    // a letter that broke off "inf" or "nan", which the read uses up: then
+    // looking at it can wait for more input.
     int next;
     // A count beyond the 32-bit range, stored as the nearest limit.
     bool saturated = false;
@@ -40,13 +46,15 @@ struct Read {
     bool wholly_a_number() const;
 };
 
-// Reads a real as "%lf" does.  On a failed read `value` is left as it was.
+// Reads a real consuming exactly what glibc's "%lf" would, and stores what
+// it stores.  On a read that converts nothing `value` is left as it was.
 Read read_real(Replies& replies, double& value);
 
 // Reads an integer consuming exactly what "%d" would: white space, an
 // optional sign, decimal digits.  A reply beyond the 32-bit range saturates
-// to INT32_MAX or INT32_MIN instead of being undefined.  On a failed read
-// `value` is left as it was and the offending character stays in the input.
+// to INT32_MAX or INT32_MIN instead of being undefined.  On a read that
+// converts nothing `value` is left as it was and the offending character
+// stays in the input.
 Read read_iteration_count(Replies& replies, std::int32_t& value);
 
 // The characters that can begin a reply of each kind, after white space.

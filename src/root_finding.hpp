@@ -11,8 +11,8 @@
 
 // Searches for a root of test_function between a and b.  Prints how the
 // search ended to standard output and returns the root, or 0 when it found
-// none.  Any values may be given: a NaN or an infinity ends the search like
-// any other failure, never with a fault.
+// none.  Any values may be given, NaNs and infinities too: the search then
+// ends in one of its outcomes, never with a fault.
 double modified_regula_falsi(double a, double b, double convergence_criteria,
                              std::int32_t max_iterations, double relaxation_factor);
 

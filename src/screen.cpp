@@ -1,6 +1,7 @@
 #include "screen.hpp"
 
 #include <stdio.h>  // ferror_unlocked (POSIX): one thread, inlined by glibc
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,11 +17,20 @@ bool is_a_terminal(int fd) {
     return tcgetattr(fd, &settings) == 0;
 }
 
+// Whether two descriptors are one and the same terminal, by whatever paths
+// they were opened.
+bool one_terminal(int fd, int other) {
+    struct stat first {};
+    struct stat second {};
+    return is_a_terminal(fd) && is_a_terminal(other) && fstat(fd, &first) == 0 &&
+           fstat(other, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
 }  // namespace
 
 Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
-    shared_ = is_a_terminal(STDOUT_FILENO) && is_a_terminal(STDERR_FILENO);
-    if (shared_ && is_a_terminal(STDIN_FILENO)) {
+    shared_ = one_terminal(STDOUT_FILENO, STDERR_FILENO);
+    if (shared_ && one_terminal(STDIN_FILENO, STDOUT_FILENO)) {
         std::FILE* echoed =
             fopencookie(this, "r", {&Screen::read_echoed, nullptr, nullptr, nullptr});
         // The stream lives as long as the process, and exit closes it.
@@ -36,35 +46,36 @@ Screen::Screen(std::FILE* replies, std::FILE* dialogue, std::FILE* diagnostics)
 // A terminal that echoes shows each line as it is typed: after Enter the
 // cursor is at the start of a line, after Ctrl-D, which echoes nothing, it
 // stays where it was.  One that does not echo (stty -echo) shows nothing,
-// and the cursor stays after the prompt.  Reading the terminal through
-// this stream keeps track of that.
+// and the cursor stays after the prompt, unless it still echoes the line
+// break alone (stty -echo echonl).  Reading the terminal through this
+// stream keeps track of that.
 ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
     auto* screen = static_cast<Screen*>(cookie);
     const ssize_t n = read(STDIN_FILENO, buffer, size);
     if (n > 0) {
+        const bool ends_a_line = buffer[n - 1] == '\n';
         termios settings{};
-        const bool echoes = tcgetattr(STDIN_FILENO, &settings) == 0 &&
-                            (settings.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
-        if (echoes) {
-            screen->at_line_start_ = buffer[n - 1] == '\n';
+        if (tcgetattr(STDIN_FILENO, &settings) == 0) {
+            const bool echoes = (settings.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
+            const bool echoes_line_breaks =
+                (settings.c_lflag & static_cast<tcflag_t>(ECHONL)) != 0;
+            if (echoes || (echoes_line_breaks && ends_a_line)) {
+                screen->at_line_start_ = ends_a_line;
+            }
         }
     }
     return n;
 }
 
-void Screen::show(const char* text) {
+void Screen::show(std::string_view text) {
     errno = 0;
-    std::fputs(text, dialogue_);
-    bool ends_a_line = at_line_start_;
-    for (const char* c = text; *c != '\0'; ++c) {
-        ends_a_line = *c == '\n';
-    }
-    flush_dialogue(ends_a_line);
+    std::fwrite(text.data(), 1, text.size(), dialogue_);
+    flush_dialogue(text.empty() ? at_line_start_ : text.back() == '\n');
 }
 
-// A failed flush throws away what it could not write, so a later check
-// would find nothing left to fail: the error is caught right after the
-// step that met it, before anything else can change errno.
+// A failed flush throws away what it could not write, and only errno says
+// why, until the next call that sets it: so the error is taken right after
+// the flush that met it.
 void Screen::flush_dialogue(bool ends_a_line) {
     std::fflush(dialogue_);
     if (write_error_ == 0 && ferror_unlocked(dialogue_)) {

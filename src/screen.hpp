@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 namespace regula_falsi {
 
@@ -20,8 +21,10 @@ namespace regula_falsi {
 // terminal echoes as the user types them.
 class Screen {
 public:
-    // The process's own standard streams, shared as the terminals they
-    // are found to be.
+    // The process's own standard streams.  When standard output and
+    // standard error are a terminal, a diagnostic keeps to a line of its
+    // own; when standard input is one too, the replies are read through a
+    // stream that follows what the terminal echoes.
     Screen();
     // Given streams that share nothing, as in tests.
     Screen(std::FILE* replies, std::FILE* dialogue, std::FILE* diagnostics);
@@ -36,7 +39,7 @@ public:
 
     // Writes a text of the dialogue and flushes it, so that a prompt is on
     // the screen before the read that follows it waits.
-    void show(const char* text);
+    void show(std::string_view text);
     // The same for a text that `print` writes to the stream it is given;
     // `print` returns whether that text ended a line.
     template <class Print>

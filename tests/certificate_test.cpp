@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, -1, 3, 2, 100, 0.9,
                         Outcome::converged, false, Doubt::not_a_number,
                         Cause::f_not_a_number_at_an_end},
-        // The same sign at both ends, yet a root inside: the fault is the
-        // criteria, which stops at the first estimate, outside [0.5, 3].
+        // The same sign at both ends, a factor outside (0, 1] and criteria
+        // above 1 all hold; the one named is the first of them.
         CertificateCase{"SameSignIsTheFirstCause", square_minus_two, 3, 4, 2, 100, -1,
                         Outcome::converged, false, Doubt::outside_interval,
                         Cause::same_sign_at_both_ends},

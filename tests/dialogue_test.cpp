@@ -65,7 +65,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     EXPECT_EQ(errors.text(), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
-    EXPECT_EQ(regula_falsi::exit_status(run) == 2, !c.lines.empty())
+    EXPECT_EQ(regula_falsi::exit_status(run, screen) == 2, !c.lines.empty())
         << "a line about a reply, and only such a line, is trouble";
 }
 
@@ -117,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "\nthe reply for max iterations is not a number; it counts as 0" +
                       rest_goes_on,
                   "0.001"},
+        // "%lf" uses up an exponent marker, its sign and a hexadecimal
+        // point even when no digit follows them; the number before them is
+        // what counts.
+        ReplyCase{"ExponentWithoutDigits", 2, "1e-", " 5 0.9",
+                  "the reply for convergence criteria is not a number; it counts as 1", "1"},
+        ReplyCase{"HexadecimalExponentWithoutDigits", 1, "0x1p", " 1e-6 5 0.9",
+                  "the reply for b is not a number; it counts as 1", "1"},
+        ReplyCase{"HexadecimalPointAlone", 4, "0x.", "",
+                  "the reply for relaxation factor is not a number; it counts as 0", "0"},
+        ReplyCase{"ExponentCutShortBeforeALetter", 0, "1e+x", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 1 and every later value as 0",
+                  "1"},
+        ReplyCase{"ExponentCutShortAtTheEnd", 0, "1e", "",
+                  "the reply for a is not a number; it counts as 1 and every later value as 0",
+                  "1"},
         ReplyCase{"CountWithAFraction", 3, "100.0", "",
                   "the reply for max iterations is not a number; it counts as 100" + rest_goes_on,
                   "100"},
@@ -138,8 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "-2147483648"},
         ReplyCase{"SmallestCountIsInRange", 3, "-2147483648", " 0.9", "", "-2147483648"},
         ReplyCase{"CountBeyondTheRangeRunningOn", 3, "4294967296x", " 0.9",
-                  "the reply for max iterations is not a number; it counts as 2147483647 and "
-                  "every later value as 0",
+                  "the reply for max iterations is out of range and not a number; it counts "
+                  "as 2147483647 and every later value as 0",
+                  "2147483647"},
+        ReplyCase{"CountBeyondTheRangeWithAFraction", 3, "4294967296.5", "",
+                  "the reply for max iterations is out of range and not a number; it counts "
+                  "as 2147483647" + rest_goes_on,
                   "2147483647"},
         // At the last prompt no later value is left to speak of.
         ReplyCase{"LastReplyRunningOn", 4, "0.9x", "",

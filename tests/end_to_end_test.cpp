@@ -136,6 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                 excessive_ending, not_a_number(name_count, "it counts as 0" + to_the_next),
                 trouble},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
+        // "1e-" is a typo for a criteria of 1e-6, not the criteria 1 that
+        // "%lf" makes of it.
+        Session{"ExponentWithoutDigits", "1 1.5 1e- 100 0.9",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.481934",
+                not_a_number(name_criteria, "it counts as 1"), trouble},
         // The convergence test looks only at the width, so a success can
         // come with an estimate that is no root of the interval.
         Session{"NegativeFactorLeavesTheInterval", "0.1 1.2 0.9 100 -0.5",
@@ -173,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"IntervalWithoutARoot", "0.45 0.25 0.000001 100 0.9",
                 "\nModified Regula Falsi Method used 9 iterations.\nroot is 0.487372",
                 untrusted("lies outside the interval [0.25, 0.45]", same_sign), not_found},
+        // The last estimate is 1.5700000000000003, one step of binary64
+        // past b, although f changes sign at the ends.
+        Session{"RoundingCarriesTheRootPastAnEnd", "0.01 1.57 0.9 100 1e-100",
+                "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.570000",
+                untrusted("lies outside the interval [0.01, 1.57]",
+                          "the secant step rounded it past an end"),
+                not_found},
         Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
                 untrusted("lies outside the interval [1, 2]", same_sign), not_found},
@@ -192,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Each of the five replies lost in turn, by a letter and by the end of the
 // input: the replies before it are taken, it and the later ones count as 0,
 // which the line says, but at the last prompt, where no later one is left.
-// Every such run then reaches the iteration limit (no iteration is allowed
-// before the count, and a factor of 0 stalls the search).
+// Every such run then reaches the iteration limit: a lost reply before the
+// count leaves a count of 0, which allows no iteration, and a lost factor
+// of 0 stalls the search.
 struct LostReply {
     const char* value;  // as the prompt names it
     std::string replies_before;

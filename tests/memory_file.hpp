@@ -40,7 +40,8 @@ private:
 class MemoryInput {
 public:
     explicit MemoryInput(std::string bytes) : bytes_(std::move(bytes)) {
-        // fmemopen refuses an empty buffer; an empty stream is /dev/null.
+        // glibc before 2.22 refuses an empty buffer; an empty stream is
+        // /dev/null.
         file_ = bytes_.empty() ? std::fopen("/dev/null", "r")
                                : fmemopen(bytes_.data(), bytes_.size(), "r");
         check_call(file_ != nullptr, "fmemopen");

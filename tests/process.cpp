@@ -122,10 +122,10 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
 
     const ProgramCommand command;
     const pid_t pid = vfork();
-    check_call(pid >= 0, "vfork");
     if (pid == 0) {
         start_program(command, streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);
     }
+    check_call(pid >= 0, "vfork");
     check_call(close(input_fd) == 0, "close");
     check_call(close(out_pipe[1]) == 0, "close");
 

@@ -37,15 +37,17 @@ PseudoTerminal::PseudoTerminal(const std::vector<std::string>& argv, const Optio
     if (!options.echo) {
         settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     }
+    if (options.echo_line_breaks) {
+        settings.c_lflag |= static_cast<tcflag_t>(ECHONL);
+    }
     check_call(tcsetattr(program_side, TCSANOW, &settings) == 0, "tcsetattr");
 
     // vfork, not fork: under qemu-user a child forked by a dynamically
     // linked aarch64 program hangs before it reaches exec, and a vforked
     // one does not.  The child makes nothing but system calls, and it
     // execs or _exits without returning.
-    pid_ = vfork();
-    check_call(pid_ >= 0, "vfork");
-    if (pid_ == 0) {
+    const pid_t child = vfork();
+    if (child == 0) {
         close(terminal_);
         if (login_tty(program_side) != 0) {
             _exit(126);
@@ -57,6 +59,8 @@ PseudoTerminal::PseudoTerminal(const std::vector<std::string>& argv, const Optio
         }
         _exit(127);
     }
+    check_call(child >= 0, "vfork");
+    pid_ = child;
     check_call(close(program_side) == 0, "close");
 }
 

@@ -14,12 +14,14 @@ class PseudoTerminal {
 public:
     struct Options {
         bool echo = true;  // as `stty -echo` would leave it when false
+        bool echo_line_breaks = false;  // as `stty echonl` would leave it when true
         // The whole environment of the program; empty for the caller's own.
         std::vector<std::string> environment;
         int patience_ms = 10000;  // how long to wait for more output
     };
 
-    // Starts argv[0] (found on PATH) with the arguments that follow.
+    // Starts argv[0] with the arguments that follow: found on PATH with the
+    // caller's environment, taken as a path with an environment of its own.
     PseudoTerminal(const std::vector<std::string>& argv, const Options& options);
     explicit PseudoTerminal(const std::vector<std::string>& argv)
         : PseudoTerminal(argv, Options{}) {}

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -214,6 +215,73 @@ TEST(IterationCountReading, ConsumesExactlyWhatTheCLibraryConsumes) {
         }
     }
     EXPECT_EQ(compared, std::size_t{597871}) << "strings of length 0 to 6 over 9 characters";
+}
+
+// What one read of a real did: the bits it stored, or those of `untouched`
+// when it stored nothing, whether it converted, and what it left unread.
+struct RealRead {
+    std::uint64_t bits;
+    bool converted;
+    std::string rest;
+    bool operator==(const RealRead&) const = default;
+};
+
+void PrintTo(const RealRead& r, std::ostream* os) {
+    *os << std::hex << r.bits << std::dec << (r.converted ? " converted" : " not converted")
+        << " leaving " << testing::PrintToString(r.rest);
+}
+
+RealRead real_read(const std::string& input, bool with_the_c_library) {
+    MemoryInput in(input);
+    double value = 12345.0;
+    bool converted = false;
+    if (with_the_c_library) {
+        converted = std::fscanf(in.stream(), "%lf", &value) == 1;
+    } else {
+        regula_falsi::Replies replies{in.stream()};
+        const Reply reply = regula_falsi::read_real(replies, value).reply;
+        converted = reply == Reply::taken || reply == Reply::number_cut_short;
+    }
+    return {std::bit_cast<std::uint64_t>(value), converted, in.rest()};
+}
+
+// Every string of up to five characters over an alphabet that takes in
+// each part of what "%lf" reads: white space, both signs, digits, the
+// point, both exponent markers, the hexadecimal prefix, the letters of
+// "inf" and "nan", and a character that ends a number.
+TEST(RealReading, ConsumesAndStoresExactlyWhatTheCLibraryDoes) {
+    const std::string alphabet = " \n+-01.eExXpPinfa(";
+    for (std::size_t length = 0; length <= 5; ++length) {
+        std::vector<std::size_t> digits(length, 0);
+        std::string input(length, alphabet[0]);
+        for (bool more = true; more;) {
+            ASSERT_EQ(real_read(input, false), real_read(input, true))
+                << "first string that differs: " << testing::PrintToString(input);
+            more = false;
+            for (std::size_t i = 0; i < length && !more; ++i) {
+                more = ++digits[i] < alphabet.size();
+                digits[i] %= alphabet.size();
+                input[i] = alphabet[digits[i]];
+            }
+        }
+    }
+}
+
+// What "%lf" takes for a number but strtod does not take whole.
+TEST(RealReading, TellsANumberCutShortFromAWholeOne) {
+    for (const char* cut_short : {"1e", "1e+", "1.5E-", "0x1p", "0x1P+", "0x."}) {
+        MemoryInput in(cut_short);
+        regula_falsi::Replies replies{in.stream()};
+        double value = 0.0;
+        EXPECT_EQ(regula_falsi::read_real(replies, value).reply, Reply::number_cut_short)
+            << cut_short;
+    }
+    for (const char* whole : {"1e5", "-0x1p3", "0x1.", "infinity", "-nan", ".5"}) {
+        MemoryInput in(whole);
+        regula_falsi::Replies replies{in.stream()};
+        double value = 0.0;
+        EXPECT_EQ(regula_falsi::read_real(replies, value).reply, Reply::taken) << whole;
+    }
 }
 
 }  // namespace

@@ -128,8 +128,9 @@ TEST(Solver, FiveArgumentFormPrintsToStandardOutput) {
     EXPECT_EQ(six_decimals(root), "1.480950");
 }
 
-// The method itself, on functions whose roots are exact, for the outcomes
-// that test_function cannot reach: it has no exact binary64 zero.
+// The method itself, on functions whose roots are exact: test_function has
+// no exact binary64 zero, so it reaches no root at an end, and an exact
+// zero only through a stored value of 0.
 struct Counted {
     double (*f)(double);
     int* calls;

@@ -24,6 +24,7 @@ struct TerminalSession {
     std::string screen;
     int exit_status;
     bool echo = true;  // false: as after `stty -echo`
+    bool echo_line_breaks = false;  // true: as after `stty echonl`
 };
 
 void PrintTo(const TerminalSession& s, std::ostream* os) { *os << s.name; }
@@ -35,6 +36,7 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
     const ProgramCommand command;
     PseudoTerminal::Options options;
     options.echo = s.echo;
+    options.echo_line_breaks = s.echo_line_breaks;
     PseudoTerminal terminal(command.words(), options);
     for (const Keys& k : s.keys) {
         // The reply is typed only once its prompt is on the screen.
@@ -110,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                             "later value count as 0\r\n" +
                             prompt_criteria + prompt_count + prompt_factor + excessive,
                         2, false},
+        // Only the line break is echoed, so the cursor is at the start of a
+        // line again.
+        TerminalSession{"TypoWithOnlyLineBreaksEchoed",
+                        {{prompt_a, "1\n"}, {prompt_b, "l.5\n"}},
+                        std::string(prompt_a) + "\r\n" + prompt_b + "\r\n" +
+                            "regula-falsi: the reply for b is not a number; it and every "
+                            "later value count as 0\r\n" +
+                            prompt_criteria + prompt_count + prompt_factor + excessive,
+                        2, false, true},
         TerminalSession{"RootNotBracketed",
                         {{prompt_a, "1 1.5 0.000001 100 -1e-300\n"}},
                         std::string(prompt_a) + "1 1.5 0.000001 100 -1e-300\r\n" + prompt_b +

@@ -2,8 +2,8 @@
 // that the output is always a well-formed dialogue (the five prompts, one
 // outcome message, and the root line), that its diagnostics are whole
 // lines that begin "regula-falsi: ", and that the exit status agrees with
-// them: 0 only with none and a finite root in the interval given, and 2
-// exactly when a line said that a reply was not wholly taken.
+// them: 0 only when there are none and the root is certified, finite and in
+// the interval given, and 2 exactly when a line spoke of a reply.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -113,13 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     // Memory streams never fail, so any stream error reported is a fault.
-    const int status = regula_falsi::exit_status(run);
+    const int status = regula_falsi::exit_status(run, screen);
     const std::string diagnostics = errors.text();
     const regula_falsi::Settings& s = run.settings;
     const double root = run.solution.root;
     const bool in_the_interval = std::isfinite(root) && std::fmin(s.a, s.b) <= root &&
                                  root <= std::fmax(s.a, s.b);
-    if (run.stream_errors.read != 0 || run.stream_errors.write != 0 ||
+    if (run.read_error != 0 || screen.write_error() != 0 ||
         !is_well_formed(out.text()) || !is_diagnostics(diagnostics) ||
         (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
         (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
