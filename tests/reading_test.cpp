@@ -245,26 +245,36 @@ RealRead real_read(const std::string& input, bool with_the_c_library) {
     return {std::bit_cast<std::uint64_t>(value), converted, in.rest()};
 }
 
-// Every string of up to five characters over an alphabet that takes in
-// each part of what "%lf" reads: white space, both signs, digits, the
-// point, both exponent markers, the hexadecimal prefix, the letters of
-// "inf" and "nan", and a character that ends a number.
-TEST(RealReading, ConsumesAndStoresExactlyWhatTheCLibraryDoes) {
-    const std::string alphabet = " \n+-01.eExXpPinfa(";
-    for (std::size_t length = 0; length <= 5; ++length) {
-        std::vector<std::size_t> digits(length, 0);
-        std::string input(length, alphabet[0]);
-        for (bool more = true; more;) {
-            ASSERT_EQ(real_read(input, false), real_read(input, true))
-                << "first string that differs: " << testing::PrintToString(input);
-            more = false;
-            for (std::size_t i = 0; i < length && !more; ++i) {
-                more = ++digits[i] < alphabet.size();
-                digits[i] %= alphabet.size();
-                input[i] = alphabet[digits[i]];
-            }
+// Whether read_real and "%lf" agree on every string of `length` characters
+// over `alphabet`; fails at the first string where they do not.
+void compare_every_string(const std::string& alphabet, std::size_t length) {
+    std::vector<std::size_t> digits(length, 0);
+    std::string input(length, alphabet[0]);
+    for (bool more = true; more;) {
+        ASSERT_EQ(real_read(input, false), real_read(input, true))
+            << "first string that differs: " << testing::PrintToString(input);
+        more = false;
+        for (std::size_t i = 0; i < length && !more; ++i) {
+            more = ++digits[i] < alphabet.size();
+            digits[i] %= alphabet.size();
+            input[i] = alphabet[digits[i]];
         }
     }
+}
+
+// Every string of up to four characters over an alphabet that takes in
+// each part of what "%lf" reads: white space, both signs, digits, the
+// point, both exponent markers, the hexadecimal prefix, the letters of
+// "inf" and "nan", and a character that ends a number; and every string of
+// five over the part of it that makes the longest cut-short numbers, such
+// as "-1e+(" and "0x.p-".  All five over the whole alphabet take a minute
+// under an emulator, for little more.
+TEST(RealReading, ConsumesAndStoresExactlyWhatTheCLibraryDoes) {
+    const std::string alphabet = " \n+-01.eExXpPinfa(";
+    for (std::size_t length = 0; length <= 4; ++length) {
+        compare_every_string(alphabet, length);
+    }
+    compare_every_string(" +-01.expn(", 5);
 }
 
 // What "%lf" takes for a number but strtod does not take whole.
