@@ -1,0 +1,708 @@
+// Prints one generated fragment of the documents: a number, a table, a
+// transcript or the data of a picture, and nothing else.  docs/splice puts
+// each fragment into the region of a document that names it; the words
+// around it are the document's own.
+//
+//   figures [--roff] NAME [ARGS...]
+//
+// --roff escapes the fragment for the manual page.  Every figure comes from
+// the program's own f and search, every transcript and run from the built
+// program.  A figure that cannot be worked out is an error: a message on
+// standard error and status 1, never a guess.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dialogue_text.hpp"
+#include "modified_regula_falsi.hpp"
+#include "process.hpp"
+#include "pseudo_terminal.hpp"
+#include "six_decimals.hpp"
+#include "system_call.hpp"
+#include "test_function.hpp"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Table = std::vector<std::vector<std::string>>;  // the header first
+
+bool roff = false;
+
+[[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why); }
+
+std::string escaped(const std::string& text) {
+    if (!roff) {
+        return text;
+    }
+    std::string out;
+    bool line_start = true;
+    for (char ch : text) {
+        if (line_start && (ch == '.' || ch == '\'')) {
+            out += "\\&";
+        }
+        switch (ch) {
+        case '\\': out += "\\e"; break;
+        case '-': out += "\\-"; break;
+        case '\'': out += "\\(aq"; break;
+        case '^': out += "\\(ha"; break;
+        case '`': out += "\\(ga"; break;
+        default: out += ch;
+        }
+        line_start = ch == '\n';
+    }
+    return out;
+}
+
+std::string format(const char* how, double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, how, x);
+    return text;
+}
+
+double number(const std::string& text) {
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') {
+        fail("not a number: " + text);
+    }
+    return x;
+}
+
+// A Markdown table, or the same as tbl(1) input, kept on one page, as
+// groff warns when a table breaks across two.
+std::string table(const Table& t) {
+    std::string text;
+    if (roff) {
+        text = ".ne " + std::to_string(t.size() + 5) + "\n.TS\ntab(|);\n";
+        for (std::size_t i = 0; i < t[0].size(); ++i) {
+            text += i == 0 ? "r" : " r";
+        }
+        text += ".\n";
+    }
+    for (std::size_t row = 0; row < t.size(); ++row) {
+        std::string line;
+        for (const std::string& cell : t[row]) {
+            line += roff ? (line.empty() ? "" : "|") + cell : "| " + cell + " ";
+        }
+        text += escaped(line) + (roff ? "\n" : "|\n");
+        if (row == 0 && roff) {
+            text += "_\n";
+        } else if (row == 0) {
+            text += "|";
+            for (std::size_t i = 0; i < t[0].size(); ++i) {
+                text += "---|";
+            }
+            text += "\n";
+        }
+    }
+    return text + (roff ? ".TE\n" : "");
+}
+
+// ---------------------------------------------------------------------
+// Every sign change of f in [0.2, 3].
+//
+// The scan evaluates f on a grid of step h = 1e-4 and takes a cell
+// [x, x + h] as settled when max(|f(x)|, |f(x + h)|) > M2 h², where M2
+// bounds |f''| on [0.2, 3].  Such a cell holds exactly the crossings its
+// end signs show, and at most one:
+//   - Ends of one sign with a root between them would need an interior
+//     extremum c at or beyond zero with f'(c) = 0 (a tangent root is one
+//     at zero), and then |f| <= M2 h²/2 at both ends.
+//   - Three roots in a cell, counted with their multiplicity, would give
+//     two zeros of f' in it, so |f'| <= M2 h and |f| <= M2 h² throughout.
+// A cell that is not settled is split into ten, down to four levels; the
+// scan fails rather than guess if that is not enough.
+//
+// M2 = 1100.  With f = sin(x³) + u v, u = cos(1/x), v = 1/D and
+// D = e^(x^0.2) + e^x, on [0.2, 3]:
+//   |(sin x³)''| = |6x cos x³ - 9x⁴ sin x³| <= 18 + 729 = 747;
+//   |u| <= 1, |u'| <= 1/x² <= 25, |u''| <= 1/x⁴ + 2/x³ <= 875;
+//   D rises, so |v| <= 1/D(0.2) < 0.305; D'/D <= max(0.2 x^-0.8, 1) = 1
+//   and |D''|/D <= max(0.04 x^-1.6 + 0.16 x^-1.8, 1) < 3.5, so
+//   |v'| <= 0.305 and |v''| <= (3.5 + 2) 0.305 < 1.7;
+//   |(u v)''| <= 875 (0.305) + 2 (25) (0.305) + 1.7 < 284.
+// The rounding error of f, measured at up to about 3e-15 near x = 2.93,
+// where the sine's argument x³ is near 25, is far below M2 h² = 1.1e-5, so
+// no sign on the grid is the rounding's.
+// ---------------------------------------------------------------------
+
+constexpr double scan_from = 0.2;
+constexpr double scan_to = 3.0;
+constexpr long scan_cells = 28000;  // (3 - 0.2) / 1e-4
+constexpr double second_derivative_bound = 1100.0;
+
+bool opposite(double p, double q) { return regula_falsi::product_is_negative(p, q); }
+
+// The root in a cell whose ends have opposite signs, to the last bit; the
+// bound ends the loop even where the arithmetic does not round as binary64
+// should.
+double bisect(double lo, double hi) {
+    double flo = test_function(lo);
+    for (int halvings = 0;; ++halvings) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi || halvings == 100) {
+            return std::fabs(flo) <= std::fabs(test_function(hi)) ? lo : hi;
+        }
+        const double fmid = test_function(mid);
+        if (fmid == 0.0) {
+            return mid;
+        }
+        (opposite(flo, fmid) ? hi : lo) = mid;
+        if (lo == mid) {
+            flo = fmid;
+        }
+    }
+}
+
+void scan_cell(double lo, double hi, int depth, std::vector<double>& roots) {
+    const double flo = test_function(lo);
+    const double fhi = test_function(hi);
+    if (flo == 0.0 || fhi == 0.0 || std::isnan(flo) || std::isnan(fhi)) {
+        fail("f is 0 or not a number on the grid near " + format("%.17g", lo));
+    }
+    const double width = hi - lo;
+    if (std::fmax(std::fabs(flo), std::fabs(fhi)) > second_derivative_bound * width * width) {
+        if (opposite(flo, fhi)) {
+            roots.push_back(bisect(lo, hi));
+        }
+        return;
+    }
+    if (depth == 4) {
+        fail("the grid cannot settle the cell at " + format("%.17g", lo));
+    }
+    for (int i = 0; i < 10; ++i) {
+        scan_cell(lo + width * i / 10, i == 9 ? hi : lo + width * (i + 1) / 10, depth + 1, roots);
+    }
+}
+
+const std::vector<double>& roots() {
+    static const std::vector<double> all = [] {
+        std::vector<double> found;
+        const double h = (scan_to - scan_from) / scan_cells;
+        for (long i = 0; i < scan_cells; ++i) {
+            scan_cell(scan_from + h * static_cast<double>(i),
+                      i + 1 == scan_cells ? scan_to : scan_from + h * static_cast<double>(i + 1),
+                      0, found);
+        }
+        return found;
+    }();
+    return all;
+}
+
+std::vector<double> roots_between(double a, double b) {
+    if (!(scan_from <= a && a < b && b <= scan_to)) {
+        fail("an interval outside the scanned range [0.2, 3]");
+    }
+    std::vector<double> inside;
+    for (double r : roots()) {
+        if (a < r && r < b) {
+            inside.push_back(r);
+        }
+    }
+    return inside;
+}
+
+// ---------------------------------------------------------------------
+// Runs of the program's own search, with the settings of the tables, as
+// the user types them.
+// ---------------------------------------------------------------------
+
+const double criteria = 0.000001;
+constexpr std::int32_t iterations = 100;
+const double suggested_factor = 0.9;
+
+regula_falsi::Solution search(double a, double b, double c = criteria, double factor = suggested_factor) {
+    return regula_falsi::search(test_function, a, b, c, iterations, factor);
+}
+
+bool converged(const regula_falsi::Solution& s) { return s.outcome == regula_falsi::Outcome::converged; }
+
+std::string steps(const regula_falsi::Solution& s) {
+    if (converged(s)) {
+        return std::to_string(s.iterations);
+    }
+    if (s.outcome == regula_falsi::Outcome::iteration_limit) {
+        return "limit";
+    }
+    if (s.outcome == regula_falsi::Outcome::no_sign_change) {
+        return "no sign change";
+    }
+    fail("an exact zero, which the tables do not show");
+}
+
+// An end is a whole number of thousandths, so that it prints with at most
+// three decimals and reads back as the value the program gets from it.
+std::string decimal(long thousandths) {
+    std::string text = format("%.3f", static_cast<double>(thousandths) / 1000.0);
+    text.erase(text.find_last_not_of('0') + 1);
+    return text.back() == '.' ? text.substr(0, text.size() - 1) : text;
+}
+
+// For each root, the widest bracket on the coarsest grid of ends that lies
+// in the scanned range, holds this root and no other, and on which the
+// search converges with the tables' settings.
+const std::vector<std::pair<std::string, std::string>>& brackets() {
+    static const auto all = [] {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (double root : roots()) {
+            bool done = false;
+            for (long step : {1000L, 500L, 100L, 50L, 10L, 5L, 1L}) {
+                const auto lo = static_cast<long>(std::floor(root * 1000.0 / static_cast<double>(step))) * step;
+                const double a = number(decimal(lo));
+                const double b = number(decimal(lo + step));
+                if (a < scan_from || b > scan_to || roots_between(a, b).size() != 1 ||
+                    !opposite(test_function(a), test_function(b)) || !converged(search(a, b))) {
+                    continue;
+                }
+                found.emplace_back(decimal(lo), decimal(lo + step));
+                done = true;
+                break;
+            }
+            if (!done) {
+                fail("no bracket of three decimals for the root at " + format("%.17g", root));
+            }
+        }
+        return found;
+    }();
+    return all;
+}
+
+// ---------------------------------------------------------------------
+// The fragments about f and the settings.
+// ---------------------------------------------------------------------
+
+std::string roots_table(const Args&) {
+    Table t{{"a", "b", "root", "iterations"}};
+    for (const auto& [a, b] : brackets()) {
+        const auto s = search(number(a), number(b));
+        t.push_back({a, b, six_decimals(s.root), steps(s)});
+    }
+    return table(t);
+}
+
+// other-intervals A B [A B]...
+std::string other_intervals(const Args& args) {
+    if (args.empty() || args.size() % 2 != 0) {
+        fail("other-intervals wants pairs of ends");
+    }
+    Table t{{"a", "b", "roots inside", "outcome", "root printed", "certified"}};
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const double a = number(args[i]);
+        const double b = number(args[i + 1]);
+        const auto s = search(a, b);
+        const bool certified =
+            regula_falsi::certify(test_function, s, a, b, criteria, suggested_factor).certified;
+        t.push_back({args[i], args[i + 1], std::to_string(roots_between(a, b).size()),
+                     converged(s) ? steps(s) + " iterations" : steps(s), six_decimals(s.root),
+                     certified ? "yes" : "no"});
+    }
+    return table(t);
+}
+
+// factors F...: each factor on every bracket of the roots table, with the
+// most iterations it needed where it converged, and how often it reached
+// the limit.
+std::string factors_table(const Args& args) {
+    Table t{{"factor"}};
+    for (const auto& [a, b] : brackets()) {
+        t[0].push_back("[" + a + ", " + b + "]");
+    }
+    t[0].insert(t[0].end(), {"most", "limit reached"});
+    for (const std::string& factor : args) {
+        std::vector<std::string> row{factor};
+        std::int32_t most = 0;
+        int limits = 0;
+        for (const auto& [a, b] : brackets()) {
+            const auto s = search(number(a), number(b), criteria, number(factor));
+            row.push_back(steps(s));
+            if (converged(s)) {
+                most = std::max(most, s.iterations);
+            } else {
+                ++limits;
+            }
+        }
+        row.push_back(most > 0 ? std::to_string(most) : "-");
+        row.push_back(std::to_string(limits) + " of " + std::to_string(brackets().size()));
+        t.push_back(row);
+    }
+    return table(t);
+}
+
+// criteria A B: powers of ten down to the first that is not met; every
+// third one, and each from 1e-12, where the count starts to jump.
+std::string criteria_table(const Args& args) {
+    if (args.size() != 2) {
+        fail("criteria wants the two ends");
+    }
+    Table t{{"criteria", "iterations on [" + args[0] + ", " + args[1] + "]"}};
+    for (int k = 1; k <= 30; ++k) {
+        const std::string text = "1e-" + std::to_string(k);
+        const auto s = search(number(args[0]), number(args[1]), number(text));
+        if (!converged(s) || k % 3 == 0 || k >= 12) {
+            t.push_back({text, steps(s)});
+        }
+        if (!converged(s)) {
+            return table(t);
+        }
+    }
+    fail("every criteria down to 1e-30 is met");
+}
+
+// The criteria only stops the search; the estimates and widths do not
+// depend on it.  So whether the search converges is monotone in the
+// criteria, and bisection over the binary64 numbers finds the largest one
+// that is not met.  It must be the spacing of binary64 numbers near the
+// root divided by the first width, as the documents say.
+double criteria_edge(double a, double b) {
+    double unmet = 0.0;
+    double met = 1.0;
+    while (std::nextafter(unmet, met) != met) {
+        const double mid = unmet + (met - unmet) / 2;
+        (converged(search(a, b, mid)) ? met : unmet) = mid;
+    }
+    const double root = search(a, b).root;
+    if (unmet != (std::nextafter(root, INFINITY) - root) / (b - a)) {
+        fail("the criteria edge is not the spacing near the root over the width");
+    }
+    return unmet;
+}
+
+Args ends(const Args& args, const char* name, std::size_t count = 2) {
+    if (args.size() != count) {
+        fail(std::string(name) + " wants " + std::to_string(count) + " argument(s)");
+    }
+    return args;
+}
+
+std::string edge_figure(const Args& args) {
+    const Args e = ends(args, "criteria-edge");
+    return format("%.7g", criteria_edge(number(e[0]), number(e[1])));
+}
+
+std::string spacing_figure(const Args& args) {
+    const Args e = ends(args, "spacing-near-root");
+    const double a = number(e[0]);
+    const double b = number(e[1]);
+    const double root = search(a, b).root;
+    criteria_edge(a, b);
+    return format("%.7g", std::nextafter(root, INFINITY) - root);
+}
+
+std::string root_count(const Args& args) {
+    const Args e = ends(args, "root-count");
+    return std::to_string(roots_between(number(e[0]), number(e[1])).size());
+}
+
+std::string roots_near(const Args& args) {
+    const Args e = ends(args, "roots-near");
+    const auto inside = roots_between(number(e[0]), number(e[1]));
+    std::string text;
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == inside.size() ? " and " : ", ") + six_decimals(inside[i]);
+    }
+    return text;
+}
+
+// domain low|high: the edges of the binary64 numbers at which f is a
+// number.  Below 1/DBL_MAX, 1/x overflows and cos(inf) is NaN; above the
+// cube root of DBL_MAX, x^3 overflows and sin(inf) is NaN.  In between f
+// must be a number at every point tried, about ninety to each power of two.
+std::string domain(const Args& args) {
+    auto edge = [](double no, double yes) {
+        for (;;) {
+            const double mid = no + (yes - no) / 2;
+            if (mid == no || mid == yes) {
+                return yes;
+            }
+            (std::isnan(test_function(mid)) ? no : yes) = mid;
+        }
+    };
+    const double low = edge(1e-320, 1.0);
+    const double high = edge(1e200, 1.0);
+    for (double x = low; x < high; x *= 1.0078125) {
+        if (std::isnan(test_function(x))) {
+            fail("f is not a number at " + format("%.17g", x) + ", inside its domain");
+        }
+    }
+    if (std::isnan(test_function(high)) || !std::isnan(test_function(std::nextafter(low, 0.0))) ||
+        !std::isnan(test_function(std::nextafter(high, INFINITY)))) {
+        fail("f's domain has no clean edge");
+    }
+    if (args.size() != 1 || (args[0] != "low" && args[0] != "high")) {
+        fail("domain wants low or high");
+    }
+    return format("%.6g", args[0] == "low" ? low : high);
+}
+
+// ---------------------------------------------------------------------
+// Runs of the built program.
+// ---------------------------------------------------------------------
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// runs REPLIES...: each line of replies piped in, and what it gives.
+std::string runs(const Args& args) {
+    if (roff || args.empty()) {
+        fail("runs is made for Markdown, with one or more lines of replies");
+    }
+    auto code = [](const std::string& text) { return "`" + text + "`"; };
+    Table t{{"replies", "printed after the prompts", "standard error", "root printed", "status"}};
+    for (const std::string& replies : args) {
+        const ProgramRun run = run_program(replies + "\n");
+        const std::size_t root_at = run.output.rfind("root is ");
+        if (run.output.rfind(piped_prompts(), 0) != 0 || root_at == std::string::npos) {
+            fail("`" + replies + "` gives no whole dialogue: " + run.output);
+        }
+        const std::size_t from = piped_prompts().size();
+        std::string message = replace_all(run.output.substr(from, root_at - from), "\n", "");
+        std::string errors;
+        for (std::size_t at = 0; at < run.errors.size();) {
+            const std::size_t end = run.errors.find('\n', at);
+            errors += (errors.empty() ? "" : "<br>") + code(run.errors.substr(at, end - at));
+            at = end == std::string::npos ? run.errors.size() : end + 1;
+        }
+        t.push_back({code(replies), code(message), errors.empty() ? "(nothing)" : errors,
+                     code(run.output.substr(root_at + 8)), std::to_string(run.exit_status)});
+    }
+    return table(t);
+}
+
+// dialogue COMMAND [REPLY...] [-- COMMAND [REPLY...]]...: each command run
+// by sh on a terminal of its own, each reply typed at the next prompt, and
+// the exit status shown by an `echo $?` after it.  The commands run in a
+// folder that holds build/regula-falsi, with it also on PATH, so that they
+// read as a user types them from a clone or after an install.
+std::string dialogue(const Args& args) {
+    char folder[] = "/tmp/regula-falsi-docs-XXXXXX";
+    check_call(mkdtemp(folder) != nullptr, "mkdtemp");
+    const std::string build = std::string(folder) + "/build";
+    check_call(mkdir(build.c_str(), 0755) == 0, "mkdir " + build);
+    std::ofstream wrapper(build + "/regula-falsi");
+    wrapper << "#!/bin/sh\nexec";
+    const ProgramCommand program;
+    for (const std::string& word : program.words()) {
+        wrapper << " '" << word << "'";
+    }
+    wrapper << " \"$@\"\n";
+    wrapper.close();
+    check_call(!wrapper.fail() && chmod((build + "/regula-falsi").c_str(), 0755) == 0, "write " + build);
+
+    std::vector<Args> commands;
+    for (const std::string& word : args) {
+        if (commands.empty() || word == "--") {
+            commands.emplace_back();
+        }
+        if (word != "--") {
+            commands.back().push_back(word);
+        }
+    }
+    std::string text;
+    for (const Args& command : commands) {
+        if (command.empty()) {
+            fail("a dialogue without a command");
+        }
+        PseudoTerminal::Options options;
+        options.environment = {"PATH=" + build + ":/usr/bin:/bin", "LC_ALL=C"};
+        options.patience_ms = 20000;
+        PseudoTerminal terminal({"/bin/sh", "-c", std::string("cd ") + folder + " && " + command[0]}, options);
+        std::size_t next = 1;
+        std::size_t typed_at = 0;
+        while (terminal.read_more()) {
+            const std::string& screen = terminal.screen();
+            for (const Question& q : questions) {
+                const std::string p = q.prompt;
+                if (next < command.size() && screen.size() > typed_at && screen.size() >= p.size() &&
+                    screen.compare(screen.size() - p.size(), p.size(), p) == 0) {
+                    terminal.type(command[next++] + "\n");
+                    typed_at = screen.size();
+                }
+            }
+        }
+        const std::string screen = replace_all(terminal.screen(), "\r\n", "\n");
+        const int status = terminal.wait();
+        if (next != command.size()) {
+            fail("`" + command[0] + "` asked for fewer replies than " + std::to_string(command.size() - 1));
+        }
+        text += "$ " + command[0] + "\n" + screen + "$ echo $?\n" + std::to_string(status) + "\n";
+    }
+    check_call(std::system(("rm -rf " + std::string(folder)).c_str()) == 0, "rm -rf " + std::string(folder));
+    return roff ? ".RS\n.EX\n" + escaped(text) + ".EE\n.RE\n" : "```console\n" + text + "```\n";
+}
+
+// ---------------------------------------------------------------------
+// The data of the pictures, as lines of "x y", for docs/make-picture.
+// ---------------------------------------------------------------------
+
+std::string point(double x, double y) { return format("%.6g ", x) + format("%.6g\n", y); }
+
+// plot-f: f over (0, 3], as the picture's columns of 0.0015 can show it.
+// Near 0, cos(1/x) turns faster than any grid can follow, so each column
+// is sampled evenly in 1/x, some thirty points to each turn, and the first
+// also on a log scale down to 1e-300, where the swing nears its limit of
+// ±0.5; a column then shows its lowest and highest value, in the order in
+// which they come.
+std::string plot_f(const Args&) {
+    std::string text;
+    constexpr double column = 0.0015;
+    for (int i = 0; i < 2000; ++i) {
+        const double lo = column * i;
+        const double hi = column * (i + 1);
+        std::vector<double> xs;
+        if (i == 0) {
+            for (double x = 1e-300; x < 1e-4; x *= 1.01) {
+                xs.push_back(x);
+            }
+        }
+        const double from = i == 0 ? 1e-4 : lo;
+        for (double inverse = 1 / from; inverse > 1 / hi; inverse -= 0.2) {
+            xs.push_back(1 / inverse);
+        }
+        xs.push_back(hi);
+        std::size_t low = 0;
+        std::size_t high = 0;
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+            low = test_function(xs[k]) < test_function(xs[low]) ? k : low;
+            high = test_function(xs[k]) > test_function(xs[high]) ? k : high;
+        }
+        for (std::size_t k : {std::min(low, high), std::max(low, high)}) {
+            text += point(xs[k], test_function(xs[k]));
+        }
+    }
+    return text;
+}
+
+std::string plot_roots(const Args&) {
+    std::string text;
+    for (double r : roots()) {
+        text += point(r, 0.0);
+    }
+    return text;
+}
+
+// plot-near-zero and its roots: (0.02, 0.2), evenly in 1/x, which is what
+// cos(1/x) follows.
+std::string near_zero(bool crossings) {
+    std::string text;
+    double last_x = 0.0;
+    double last_f = 0.0;
+    for (int i = 0; i <= 4500; ++i) {
+        const double x = 1.0 / (50.0 - i / 100.0);
+        const double fx = test_function(x);
+        if (!crossings) {
+            text += point(x, fx);
+        } else if (i > 0 && opposite(last_f, fx)) {
+            text += point(bisect(last_x, x), 0.0);
+        }
+        last_x = x;
+        last_f = fx;
+    }
+    return text;
+}
+
+// The convergence on [1, 1.5] with criteria 0, so that all 30 iterations
+// run.  An estimate equal to the root has no place on a log scale: it
+// stands at the foot of the axis, 1e-18, below every nonzero distance,
+// which is at least half the spacing near the root, about 1.1e-16.
+constexpr std::int32_t convergence_steps = 30;
+
+std::vector<double> asked_for(double factor) {
+    std::vector<double> asked;
+    regula_falsi::search([&](double x) { asked.push_back(x); return test_function(x); },
+                         1.0, 1.5, 0.0, convergence_steps, factor);
+    if (asked.size() != convergence_steps + 2) {
+        fail("the search on [1, 1.5] did not run all its iterations");
+    }
+    return asked;
+}
+
+// plot-errors F: |x_k - r| for each estimate x_k, the points that the
+// search asks f for after the two ends.  plot-at-root F: those at the root.
+std::string errors(const Args& args, bool only_at_root) {
+    const double r = bisect(1.0, 1.5);
+    const std::vector<double> asked = asked_for(number(ends(args, "plot-errors", 1)[0]));
+    std::string text;
+    for (std::size_t k = 1; k + 1 < asked.size(); ++k) {
+        const double error = std::fabs(asked[k + 1] - r);
+        if (!only_at_root || error == 0.0) {
+            text += point(static_cast<double>(k), error == 0.0 ? 1e-18 : error);
+        }
+    }
+    return text;
+}
+
+// plot-widths F: the width at the start of iteration k, as a fraction of
+// the first, which the stopping test reads: a search limited to k
+// iterations reports the ends that its last one started from.
+std::string widths(const Args& args) {
+    std::string text;
+    for (std::int32_t k = 1; k <= convergence_steps; ++k) {
+        const auto s = regula_falsi::search(test_function, 1.0, 1.5, 0.0, k, number(ends(args, "plot-widths", 1)[0]));
+        text += point(static_cast<double>(k), std::fabs(s.last_b - s.last_a) / 0.5);
+    }
+    return text;
+}
+
+const std::map<std::string, std::function<std::string(const Args&)>> fragments = {
+    {"roots", roots_table},
+    {"other-intervals", other_intervals},
+    {"factors", factors_table},
+    {"criteria", criteria_table},
+    {"criteria-edge", edge_figure},
+    {"spacing-near-root", spacing_figure},
+    {"root-count", root_count},
+    {"roots-near", roots_near},
+    {"domain", domain},
+    {"runs", runs},
+    {"dialogue", dialogue},
+    {"plot-f", plot_f},
+    {"plot-roots", plot_roots},
+    {"plot-near-zero", [](const Args&) { return near_zero(false); }},
+    {"plot-near-zero-roots", [](const Args&) { return near_zero(true); }},
+    {"plot-errors", [](const Args& a) { return errors(a, false); }},
+    {"plot-at-root", [](const Args& a) { return errors(a, true); }},
+    {"plot-widths", widths},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--roff") {
+        roff = true;
+        args.erase(args.begin());
+    }
+    const auto fragment = args.empty() ? fragments.end() : fragments.find(args[0]);
+    if (fragment == fragments.end()) {
+        std::fprintf(stderr, "figures: no fragment is called `%s`\nusage: figures [--roff] NAME [ARGS...]\n",
+                     args.empty() ? "" : args[0].c_str());
+        return 1;
+    }
+    try {
+        std::string text = fragment->second(Args(args.begin() + 1, args.end()));
+        // A figure within a sentence: in the page it stands on a line of
+        // its own, which \c joins to the words that follow its region.
+        if (roff && text.find('\n') == std::string::npos) {
+            text = escaped(text) + "\\c\n";
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "figures %s: %s\n", args[0].c_str(), e.what());
+        return 1;
+    }
+}
