@@ -2,8 +2,8 @@
 # for the factors 0.5, 0.9 and 1, above the distance |x_k - r| of each
 # estimate from the root r, below the width of the interval at the start
 # of each iteration as a fraction of the first, which the stopping test
-# reads.  `data` names the folder that docs-regions plot wrote.
-set terminal svg size 960,1000 dynamic font "DejaVu Sans,19" linewidth 1.5 background "white"
+# reads.  `data` names the folder that docs/make-picture wrote.
+set terminal svg size 960,1060 dynamic font "DejaVu Sans,19" linewidth 1.5 background "white"
 set encoding utf8
 set multiplot layout 2,1 title "Modified regula falsi on [1, 1.5], criteria 0" font ",23"
 
@@ -13,7 +13,7 @@ set format y "10^{%T}"
 set xrange [0.5:30.5]
 set xtics 1,2,30
 set mxtics 2
-set key at graph 0.98, graph 0.40 right opaque box
+set key at graph 0.98, graph 0.37 right opaque box spacing 0.95
 
 set title "The distance of each estimate from the root" font ",20"
 set xlabel "iteration k" offset 0,0.6
@@ -28,7 +28,9 @@ plot data."/convergence-0.5.dat" with linespoints pt 7 ps 0.8 lc rgb "#1f5fa8" t
      data."/convergence-at-root.dat" with points pt 6 ps 1.6 lc rgb "black" title "x_k = r, at the foot"
 
 set title "The width of the interval, as a fraction of the first" font ",20"
-set key at graph 0.98, graph 0.98 right top opaque box
+# Below the panel: inside it, every corner holds a curve or the criteria.
+set bmargin 5.5
+set key at screen 0.5, screen 0.01 center bottom horizontal maxrows 2 box
 set ylabel "|b_k − a_k| / |b − a|"
 set yrange [1e-16:2]
 set ytics 1e-16,100,1
