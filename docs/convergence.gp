@@ -22,10 +22,13 @@ set yrange [1e-18:1]
 # The foot of the axis stands for an estimate equal to the root.
 set ytics 1e-16,100,1
 set ytics add ("x_k = r" 1e-18)
-plot data."/convergence-0.5.dat" with linespoints pt 7 ps 0.8 lc rgb "#1f5fa8" title "factor 0.5", \
-     data."/convergence-0.9.dat" with linespoints pt 5 ps 0.8 lc rgb "#2a9d3a" title "factor 0.9", \
-     data."/convergence-1.dat" with linespoints pt 9 ps 1.0 lc rgb "#c0392b" title "factor 1", \
-     data."/convergence-at-root.dat" with points pt 6 ps 1.6 lc rgb "black" title "x_k = r, at the foot"
+# An estimate at the foot stands for one equal to the root: marked once more.
+at_root(y) = y == 1e-18 ? y : 1/0
+plot for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:2 with linespoints \
+       pt (f eq "1" ? 9 : f eq "0.9" ? 5 : 7) ps (f eq "1" ? 1.0 : 0.8) \
+       lc rgb (f eq "1" ? "#c0392b" : f eq "0.9" ? "#2a9d3a" : "#1f5fa8") title "factor ".f, \
+     for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:(at_root($2)) with points \
+       pt 6 ps 1.6 lc rgb "black" title (f eq "0.5" ? "x_k = r, at the foot" : "")
 
 set title "The width of the interval, as a fraction of the first" font ",20"
 # Below the panel: inside it, every corner holds a curve or the criteria.
@@ -34,9 +37,8 @@ set key at screen 0.5, screen 0.01 center bottom horizontal maxrows 2 box
 set ylabel "|b_k − a_k| / |b − a|"
 set yrange [1e-16:2]
 set ytics 1e-16,100,1
-plot data."/convergence-0.5-width.dat" with linespoints pt 7 ps 0.8 lc rgb "#1f5fa8" title "factor 0.5", \
-     data."/convergence-0.9-width.dat" with linespoints pt 5 ps 0.8 lc rgb "#2a9d3a" title "factor 0.9", \
-     data."/convergence-1-width.dat" with linespoints pt 9 ps 1.0 lc rgb "#c0392b" title "factor 1", \
+plot for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:3 with linespoints \
+       pt (f eq "1" ? 9 : f eq "0.9" ? 5 : 7) ps (f eq "1" ? 1.0 : 0.8) \
+       lc rgb (f eq "1" ? "#c0392b" : f eq "0.9" ? "#2a9d3a" : "#1f5fa8") title "factor ".f, \
      1e-6 with lines dt 2 lc rgb "#555555" title "criteria 0.000001"
-
 unset multiplot

@@ -1,27 +1,19 @@
-// Prints one generated fragment of the documents: a number, a table, a
-// transcript or the data of a picture, and nothing else.  docs/splice puts
-// each fragment into the region of a document that names it; the words
-// around it are the document's own.
+// Prints one generated fragment of the documents, and nothing else: a
+// figure, a table, a transcript or the data of a picture, from the
+// program's own f and search or from runs of the built program.
 //
-//   figures [--roff] NAME [ARGS...]
+//   figures [--roff] NAME [ARGS...]      (--roff: escaped for the page)
 //
-// --roff escapes the fragment for the manual page.  Every figure comes from
-// the program's own f and search, every transcript and run from the built
-// program.  A figure that cannot be worked out is an error: a message on
-// standard error and status 1, never a guess.
+// A figure that cannot be worked out is an error, never a guess.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "dialogue_text.hpp"
 #include "modified_regula_falsi.hpp"
@@ -44,21 +36,13 @@ std::string escaped(const std::string& text) {
     if (!roff) {
         return text;
     }
+    const std::map<char, std::string> special = {
+        {'\\', "\\e"}, {'-', "\\-"}, {'\'', "\\(aq"}, {'^', "\\(ha"}, {'`', "\\(ga"}};
     std::string out;
-    bool line_start = true;
-    for (char ch : text) {
-        if (line_start && (ch == '.' || ch == '\'')) {
-            out += "\\&";
-        }
-        switch (ch) {
-        case '\\': out += "\\e"; break;
-        case '-': out += "\\-"; break;
-        case '\'': out += "\\(aq"; break;
-        case '^': out += "\\(ha"; break;
-        case '`': out += "\\(ga"; break;
-        default: out += ch;
-        }
-        line_start = ch == '\n';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool line_start = i == 0 || text[i - 1] == '\n';
+        out += line_start && (text[i] == '.' || text[i] == '\'') ? "\\&" : "";
+        out += special.count(text[i]) ? special.at(text[i]) : std::string(1, text[i]);
     }
     return out;
 }
@@ -81,34 +65,23 @@ double number(const std::string& text) {
 // A Markdown table, or the same as tbl(1) input, kept on one page, as
 // groff warns when a table breaks across two.
 std::string table(const Table& t) {
-    std::string text;
-    if (roff) {
-        text = ".ne " + std::to_string(t.size() + 5) + "\n.TS\ntab(|);\n";
-        for (std::size_t i = 0; i < t[0].size(); ++i) {
-            text += i == 0 ? "r" : " r";
-        }
-        text += ".\n";
+    std::string columns;
+    std::string rule = "|";
+    for (std::size_t i = 0; i < t[0].size(); ++i) {
+        columns += i == 0 ? "r" : " r";
+        rule += "---|";
     }
+    std::string text = roff ? ".ne " + std::to_string(t.size() + 5) + "\n.TS\ntab(|);\n" + columns + ".\n" : "";
     for (std::size_t row = 0; row < t.size(); ++row) {
         std::string line;
         for (const std::string& cell : t[row]) {
             line += roff ? (line.empty() ? "" : "|") + cell : "| " + cell + " ";
         }
-        text += escaped(line) + (roff ? "\n" : "|\n");
-        if (row == 0 && roff) {
-            text += "_\n";
-        } else if (row == 0) {
-            text += "|";
-            for (std::size_t i = 0; i < t[0].size(); ++i) {
-                text += "---|";
-            }
-            text += "\n";
-        }
+        text += escaped(line) + (roff ? "\n" : "|\n") + (row > 0 ? "" : roff ? "_\n" : rule + "\n");
     }
     return text + (roff ? ".TE\n" : "");
 }
 
-// ---------------------------------------------------------------------
 // Every sign change of f in [0.2, 3].
 //
 // The scan evaluates f on a grid of step h = 1e-4 and takes a cell
@@ -134,7 +107,6 @@ std::string table(const Table& t) {
 // The rounding error of f, measured at up to about 3e-15 near x = 2.93,
 // where the sine's argument x³ is near 25, is far below M2 h² = 1.1e-5, so
 // no sign on the grid is the rounding's.
-// ---------------------------------------------------------------------
 
 constexpr double scan_from = 0.2;
 constexpr double scan_to = 3.0;
@@ -212,10 +184,8 @@ std::vector<double> roots_between(double a, double b) {
     return inside;
 }
 
-// ---------------------------------------------------------------------
 // Runs of the program's own search, with the settings of the tables, as
 // the user types them.
-// ---------------------------------------------------------------------
 
 const double criteria = 0.000001;
 constexpr std::int32_t iterations = 100;
@@ -228,16 +198,13 @@ regula_falsi::Solution search(double a, double b, double c = criteria, double fa
 bool converged(const regula_falsi::Solution& s) { return s.outcome == regula_falsi::Outcome::converged; }
 
 std::string steps(const regula_falsi::Solution& s) {
-    if (converged(s)) {
-        return std::to_string(s.iterations);
+    using regula_falsi::Outcome;
+    if (s.outcome != Outcome::converged && s.outcome != Outcome::iteration_limit &&
+        s.outcome != Outcome::no_sign_change) {
+        fail("an exact zero, which the tables do not show");
     }
-    if (s.outcome == regula_falsi::Outcome::iteration_limit) {
-        return "limit";
-    }
-    if (s.outcome == regula_falsi::Outcome::no_sign_change) {
-        return "no sign change";
-    }
-    fail("an exact zero, which the tables do not show");
+    return converged(s) ? std::to_string(s.iterations)
+                        : s.outcome == Outcome::iteration_limit ? "limit" : "no sign change";
 }
 
 // An end is a whole number of thousandths, so that it prints with at most
@@ -253,33 +220,28 @@ std::string decimal(long thousandths) {
 // search converges with the tables' settings.
 const std::vector<std::pair<std::string, std::string>>& brackets() {
     static const auto all = [] {
-        std::vector<std::pair<std::string, std::string>> found;
-        for (double root : roots()) {
-            bool done = false;
+        auto bracket = [](double root) {
             for (long step : {1000L, 500L, 100L, 50L, 10L, 5L, 1L}) {
                 const auto lo = static_cast<long>(std::floor(root * 1000.0 / static_cast<double>(step))) * step;
                 const double a = number(decimal(lo));
                 const double b = number(decimal(lo + step));
-                if (a < scan_from || b > scan_to || roots_between(a, b).size() != 1 ||
-                    !opposite(test_function(a), test_function(b)) || !converged(search(a, b))) {
-                    continue;
+                if (a >= scan_from && b <= scan_to && roots_between(a, b).size() == 1 &&
+                    opposite(test_function(a), test_function(b)) && converged(search(a, b))) {
+                    return std::pair(decimal(lo), decimal(lo + step));
                 }
-                found.emplace_back(decimal(lo), decimal(lo + step));
-                done = true;
-                break;
             }
-            if (!done) {
-                fail("no bracket of three decimals for the root at " + format("%.17g", root));
-            }
+            fail("no bracket of three decimals for the root at " + format("%.17g", root));
+        };
+        std::vector<std::pair<std::string, std::string>> found;
+        for (double root : roots()) {
+            found.push_back(bracket(root));
         }
         return found;
     }();
     return all;
 }
 
-// ---------------------------------------------------------------------
 // The fragments about f and the settings.
-// ---------------------------------------------------------------------
 
 std::string roots_table(const Args&) {
     Table t{{"a", "b", "root", "iterations"}};
@@ -292,8 +254,8 @@ std::string roots_table(const Args&) {
 
 // other-intervals A B [A B]...
 std::string other_intervals(const Args& args) {
-    if (args.empty() || args.size() % 2 != 0) {
-        fail("other-intervals wants pairs of ends");
+    if (args.size() % 2 != 0) {
+        fail("an end without its pair");
     }
     Table t{{"a", "b", "roots inside", "outcome", "root printed", "certified"}};
     for (std::size_t i = 0; i < args.size(); i += 2) {
@@ -341,9 +303,6 @@ std::string factors_table(const Args& args) {
 // criteria A B: powers of ten down to the first that is not met; every
 // third one, and each from 1e-12, where the count starts to jump.
 std::string criteria_table(const Args& args) {
-    if (args.size() != 2) {
-        fail("criteria wants the two ends");
-    }
     Table t{{"criteria", "iterations on [" + args[0] + ", " + args[1] + "]"}};
     for (int k = 1; k <= 30; ++k) {
         const std::string text = "1e-" + std::to_string(k);
@@ -377,34 +336,21 @@ double criteria_edge(double a, double b) {
     return unmet;
 }
 
-Args ends(const Args& args, const char* name, std::size_t count = 2) {
-    if (args.size() != count) {
-        fail(std::string(name) + " wants " + std::to_string(count) + " argument(s)");
-    }
-    return args;
-}
-
-std::string edge_figure(const Args& args) {
-    const Args e = ends(args, "criteria-edge");
+std::string edge_figure(const Args& e) {
     return format("%.7g", criteria_edge(number(e[0]), number(e[1])));
 }
 
-std::string spacing_figure(const Args& args) {
-    const Args e = ends(args, "spacing-near-root");
-    const double a = number(e[0]);
-    const double b = number(e[1]);
-    const double root = search(a, b).root;
-    criteria_edge(a, b);
+std::string spacing_figure(const Args& e) {
+    const double root = search(number(e[0]), number(e[1])).root;
+    criteria_edge(number(e[0]), number(e[1]));
     return format("%.7g", std::nextafter(root, INFINITY) - root);
 }
 
-std::string root_count(const Args& args) {
-    const Args e = ends(args, "root-count");
+std::string root_count(const Args& e) {
     return std::to_string(roots_between(number(e[0]), number(e[1])).size());
 }
 
-std::string roots_near(const Args& args) {
-    const Args e = ends(args, "roots-near");
+std::string roots_near(const Args& e) {
     const auto inside = roots_between(number(e[0]), number(e[1]));
     std::string text;
     for (std::size_t i = 0; i < inside.size(); ++i) {
@@ -438,15 +384,13 @@ std::string domain(const Args& args) {
         !std::isnan(test_function(std::nextafter(high, INFINITY)))) {
         fail("f's domain has no clean edge");
     }
-    if (args.size() != 1 || (args[0] != "low" && args[0] != "high")) {
+    if (args[0] != "low" && args[0] != "high") {
         fail("domain wants low or high");
     }
     return format("%.6g", args[0] == "low" ? low : high);
 }
 
-// ---------------------------------------------------------------------
 // Runs of the built program.
-// ---------------------------------------------------------------------
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -457,8 +401,8 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 
 // runs REPLIES...: each line of replies piped in, and what it gives.
 std::string runs(const Args& args) {
-    if (roff || args.empty()) {
-        fail("runs is made for Markdown, with one or more lines of replies");
+    if (roff) {
+        fail("made for Markdown only");
     }
     auto code = [](const std::string& text) { return "`" + text + "`"; };
     Table t{{"replies", "printed after the prompts", "standard error", "root printed", "status"}};
@@ -470,13 +414,9 @@ std::string runs(const Args& args) {
         }
         const std::size_t from = piped_prompts().size();
         std::string message = replace_all(run.output.substr(from, root_at - from), "\n", "");
-        std::string errors;
-        for (std::size_t at = 0; at < run.errors.size();) {
-            const std::size_t end = run.errors.find('\n', at);
-            errors += (errors.empty() ? "" : "<br>") + code(run.errors.substr(at, end - at));
-            at = end == std::string::npos ? run.errors.size() : end + 1;
-        }
-        t.push_back({code(replies), code(message), errors.empty() ? "(nothing)" : errors,
+        const std::string errors = run.errors.substr(0, run.errors.find_last_not_of('\n') + 1);
+        t.push_back({code(replies), code(message),
+                     errors.empty() ? "(nothing)" : code(replace_all(errors, "\n", "`<br>`")),
                      code(run.output.substr(root_at + 8)), std::to_string(run.exit_status)});
     }
     return table(t);
@@ -544,9 +484,7 @@ std::string dialogue(const Args& args) {
     return roff ? ".RS\n.EX\n" + escaped(text) + ".EE\n.RE\n" : "```console\n" + text + "```\n";
 }
 
-// ---------------------------------------------------------------------
 // The data of the pictures, as lines of "x y", for docs/make-picture.
-// ---------------------------------------------------------------------
 
 std::string point(double x, double y) { return format("%.6g ", x) + format("%.6g\n", y); }
 
@@ -620,62 +558,51 @@ std::string near_zero(bool crossings) {
 // which is at least half the spacing near the root, about 1.1e-16.
 constexpr std::int32_t convergence_steps = 30;
 
-std::vector<double> asked_for(double factor) {
+// plot-convergence F: for each iteration k, |x_k - r| for its estimate
+// x_k, one of the points that the search asks f for after the two ends,
+// and the width at its start as a fraction of the first, which the
+// stopping test reads: a search limited to k iterations reports the ends
+// that its last one started from.
+std::string convergence(const Args& args) {
+    const double r = bisect(1.0, 1.5);
     std::vector<double> asked;
     regula_falsi::search([&](double x) { asked.push_back(x); return test_function(x); },
-                         1.0, 1.5, 0.0, convergence_steps, factor);
+                         1.0, 1.5, 0.0, convergence_steps, number(args[0]));
     if (asked.size() != convergence_steps + 2) {
         fail("the search on [1, 1.5] did not run all its iterations");
     }
-    return asked;
-}
-
-// plot-errors F: |x_k - r| for each estimate x_k, the points that the
-// search asks f for after the two ends.  plot-at-root F: those at the root.
-std::string errors(const Args& args, bool only_at_root) {
-    const double r = bisect(1.0, 1.5);
-    const std::vector<double> asked = asked_for(number(ends(args, "plot-errors", 1)[0]));
-    std::string text;
-    for (std::size_t k = 1; k + 1 < asked.size(); ++k) {
-        const double error = std::fabs(asked[k + 1] - r);
-        if (!only_at_root || error == 0.0) {
-            text += point(static_cast<double>(k), error == 0.0 ? 1e-18 : error);
-        }
-    }
-    return text;
-}
-
-// plot-widths F: the width at the start of iteration k, as a fraction of
-// the first, which the stopping test reads: a search limited to k
-// iterations reports the ends that its last one started from.
-std::string widths(const Args& args) {
     std::string text;
     for (std::int32_t k = 1; k <= convergence_steps; ++k) {
-        const auto s = regula_falsi::search(test_function, 1.0, 1.5, 0.0, k, number(ends(args, "plot-widths", 1)[0]));
-        text += point(static_cast<double>(k), std::fabs(s.last_b - s.last_a) / 0.5);
+        const double error = std::fabs(asked[static_cast<std::size_t>(k) + 1] - r);
+        const auto s = regula_falsi::search(test_function, 1.0, 1.5, 0.0, k, number(args[0]));
+        text += std::to_string(k) + " " + point(error == 0.0 ? 1e-18 : error, std::fabs(s.last_b - s.last_a) / 0.5);
     }
     return text;
 }
 
-const std::map<std::string, std::function<std::string(const Args&)>> fragments = {
-    {"roots", roots_table},
-    {"other-intervals", other_intervals},
-    {"factors", factors_table},
-    {"criteria", criteria_table},
-    {"criteria-edge", edge_figure},
-    {"spacing-near-root", spacing_figure},
-    {"root-count", root_count},
-    {"roots-near", roots_near},
-    {"domain", domain},
-    {"runs", runs},
-    {"dialogue", dialogue},
-    {"plot-f", plot_f},
-    {"plot-roots", plot_roots},
-    {"plot-near-zero", [](const Args&) { return near_zero(false); }},
-    {"plot-near-zero-roots", [](const Args&) { return near_zero(true); }},
-    {"plot-errors", [](const Args& a) { return errors(a, false); }},
-    {"plot-at-root", [](const Args& a) { return errors(a, true); }},
-    {"plot-widths", widths},
+// Each fragment with the number of its arguments: -1 for one or more.
+struct Fragment {
+    int arguments;
+    std::function<std::string(const Args&)> make;
+};
+
+const std::map<std::string, Fragment> fragments = {
+    {"roots", {0, roots_table}},
+    {"other-intervals", {-1, other_intervals}},
+    {"factors", {-1, factors_table}},
+    {"criteria", {2, criteria_table}},
+    {"criteria-edge", {2, edge_figure}},
+    {"spacing-near-root", {2, spacing_figure}},
+    {"root-count", {2, root_count}},
+    {"roots-near", {2, roots_near}},
+    {"domain", {1, domain}},
+    {"runs", {-1, runs}},
+    {"dialogue", {-1, dialogue}},
+    {"plot-f", {0, plot_f}},
+    {"plot-roots", {0, plot_roots}},
+    {"plot-near-zero", {0, [](const Args&) { return near_zero(false); }}},
+    {"plot-near-zero-roots", {0, [](const Args&) { return near_zero(true); }}},
+    {"plot-convergence", {1, convergence}},
 };
 
 }  // namespace
@@ -687,13 +614,16 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     const auto fragment = args.empty() ? fragments.end() : fragments.find(args[0]);
-    if (fragment == fragments.end()) {
-        std::fprintf(stderr, "figures: no fragment is called `%s`\nusage: figures [--roff] NAME [ARGS...]\n",
-                     args.empty() ? "" : args[0].c_str());
-        return 1;
-    }
+    const Args rest(args.begin() + std::min<std::size_t>(args.size(), 1), args.end());
+    const int wanted = fragment == fragments.end() ? 0 : fragment->second.arguments;
     try {
-        std::string text = fragment->second(Args(args.begin() + 1, args.end()));
+        if (fragment == fragments.end()) {
+            fail("no fragment is called `" + (args.empty() ? "" : args[0]) + "`; usage: figures [--roff] NAME [ARGS...]");
+        }
+        if (wanted >= 0 ? rest.size() != static_cast<std::size_t>(wanted) : rest.empty()) {
+            fail(wanted < 0 ? "wants one or more arguments" : "wants " + std::to_string(wanted) + " argument(s)");
+        }
+        std::string text = fragment->second.make(rest);
         // A figure within a sentence: in the page it stands on a line of
         // its own, which \c joins to the words that follow its region.
         if (roff && text.find('\n') == std::string::npos) {
@@ -702,7 +632,7 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "figures %s: %s\n", args[0].c_str(), e.what());
+        std::fprintf(stderr, "figures%s: %s\n", args.empty() ? "" : (" " + args[0]).c_str(), e.what());
         return 1;
     }
 }
