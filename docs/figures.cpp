@@ -614,7 +614,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     const auto fragment = args.empty() ? fragments.end() : fragments.find(args[0]);
-    const Args rest(args.begin() + std::min<std::size_t>(args.size(), 1), args.end());
+    const Args rest(args.empty() ? args.end() : args.begin() + 1, args.end());
     const int wanted = fragment == fragments.end() ? 0 : fragment->second.arguments;
     try {
         if (fragment == fragments.end()) {
