@@ -71,7 +71,8 @@ std::string table(const Table& t) {
         columns += i == 0 ? "r" : " r";
         rule += "---|";
     }
-    std::string text = roff ? ".ne " + std::to_string(t.size() + 5) + "\n.TS\ntab(|);\n" + columns + ".\n" : "";
+    std::string text =
+        roff ? ".ne " + std::to_string(t.size() + 5) + "\n.TS\ntab(|);\n" + columns + ".\n" : "";
     for (std::size_t row = 0; row < t.size(); ++row) {
         std::string line;
         for (const std::string& cell : t[row]) {
@@ -82,32 +83,9 @@ std::string table(const Table& t) {
     return text + (roff ? ".TE\n" : "");
 }
 
-// Every sign change of f in [0.2, 3].
-//
-// The scan evaluates f on a grid of step h = 1e-4 and takes a cell
-// [x, x + h] as settled when max(|f(x)|, |f(x + h)|) > M2 h², where M2
-// bounds |f''| on [0.2, 3].  Such a cell holds exactly the crossings its
-// end signs show, and at most one:
-//   - Ends of one sign with a root between them would need an interior
-//     extremum c at or beyond zero with f'(c) = 0 (a tangent root is one
-//     at zero), and then |f| <= M2 h²/2 at both ends.
-//   - Three roots in a cell, counted with their multiplicity, would give
-//     two zeros of f' in it, so |f'| <= M2 h and |f| <= M2 h² throughout.
-// A cell that is not settled is split into ten, down to four levels; the
-// scan fails rather than guess if that is not enough.
-//
-// M2 = 1100.  With f = sin(x³) + u v, u = cos(1/x), v = 1/D and
-// D = e^(x^0.2) + e^x, on [0.2, 3]:
-//   |(sin x³)''| = |6x cos x³ - 9x⁴ sin x³| <= 18 + 729 = 747;
-//   |u| <= 1, |u'| <= 1/x² <= 25, |u''| <= 1/x⁴ + 2/x³ <= 875;
-//   D rises, so |v| <= 1/D(0.2) < 0.305; D'/D <= max(0.2 x^-0.8, 1) = 1
-//   and |D''|/D <= max(0.04 x^-1.6 + 0.16 x^-1.8, 1) < 3.5, so
-//   |v'| <= 0.305 and |v''| <= (3.5 + 2) 0.305 < 1.7;
-//   |(u v)''| <= 875 (0.305) + 2 (25) (0.305) + 1.7 < 284.
-// The rounding error of f, measured at up to about 3e-15 near x = 2.93,
-// where the sine's argument x³ is near 25, is far below M2 h² = 1.1e-5, so
-// no sign on the grid is the rounding's.
-
+// Every sign change of f in [0.2, 3], on a grid whose cells are settled
+// by a bound on |f''|: CONTRIBUTING.md, "How the roots are found", gives
+// the argument and the bound.
 constexpr double scan_from = 0.2;
 constexpr double scan_to = 3.0;
 constexpr long scan_cells = 28000;  // (3 - 0.2) / 1e-4
@@ -163,8 +141,8 @@ const std::vector<double>& roots() {
         const double h = (scan_to - scan_from) / scan_cells;
         for (long i = 0; i < scan_cells; ++i) {
             scan_cell(scan_from + h * static_cast<double>(i),
-                      i + 1 == scan_cells ? scan_to : scan_from + h * static_cast<double>(i + 1),
-                      0, found);
+                      i + 1 == scan_cells ? scan_to : scan_from + h * static_cast<double>(i + 1), 0,
+                      found);
         }
         return found;
     }();
@@ -191,11 +169,14 @@ const double criteria = 0.000001;
 constexpr std::int32_t iterations = 100;
 const double suggested_factor = 0.9;
 
-regula_falsi::Solution search(double a, double b, double c = criteria, double factor = suggested_factor) {
+regula_falsi::Solution search(double a, double b, double c = criteria,
+                              double factor = suggested_factor) {
     return regula_falsi::search(test_function, a, b, c, iterations, factor);
 }
 
-bool converged(const regula_falsi::Solution& s) { return s.outcome == regula_falsi::Outcome::converged; }
+bool converged(const regula_falsi::Solution& s) {
+    return s.outcome == regula_falsi::Outcome::converged;
+}
 
 std::string steps(const regula_falsi::Solution& s) {
     using regula_falsi::Outcome;
@@ -203,8 +184,9 @@ std::string steps(const regula_falsi::Solution& s) {
         s.outcome != Outcome::no_sign_change) {
         fail("an exact zero, which the tables do not show");
     }
-    return converged(s) ? std::to_string(s.iterations)
-                        : s.outcome == Outcome::iteration_limit ? "limit" : "no sign change";
+    return converged(s)                            ? std::to_string(s.iterations)
+           : s.outcome == Outcome::iteration_limit ? "limit"
+                                                   : "no sign change";
 }
 
 // An end is a whole number of thousandths, so that it prints with at most
@@ -222,7 +204,8 @@ const std::vector<std::pair<std::string, std::string>>& brackets() {
     static const auto all = [] {
         auto bracket = [](double root) {
             for (long step : {1000L, 500L, 100L, 50L, 10L, 5L, 1L}) {
-                const auto lo = static_cast<long>(std::floor(root * 1000.0 / static_cast<double>(step))) * step;
+                const auto lo =
+                    static_cast<long>(std::floor(root * 1000.0 / static_cast<double>(step))) * step;
                 const double a = number(decimal(lo));
                 const double b = number(decimal(lo + step));
                 if (a >= scan_from && b <= scan_to && roots_between(a, b).size() == 1 &&
@@ -393,7 +376,8 @@ std::string domain(const Args& args) {
 // Runs of the built program.
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -440,7 +424,8 @@ std::string dialogue(const Args& args) {
     }
     wrapper << " \"$@\"\n";
     wrapper.close();
-    check_call(!wrapper.fail() && chmod((build + "/regula-falsi").c_str(), 0755) == 0, "write " + build);
+    check_call(!wrapper.fail() && chmod((build + "/regula-falsi").c_str(), 0755) == 0,
+               "write " + build);
 
     std::vector<Args> commands;
     for (const std::string& word : args) {
@@ -459,14 +444,16 @@ std::string dialogue(const Args& args) {
         PseudoTerminal::Options options;
         options.environment = {"PATH=" + build + ":/usr/bin:/bin", "LC_ALL=C"};
         options.patience_ms = 20000;
-        PseudoTerminal terminal({"/bin/sh", "-c", std::string("cd ") + folder + " && " + command[0]}, options);
+        PseudoTerminal terminal(
+            {"/bin/sh", "-c", std::string("cd ") + folder + " && " + command[0]}, options);
         std::size_t next = 1;
         std::size_t typed_at = 0;
         while (terminal.read_more()) {
             const std::string& screen = terminal.screen();
             for (const Question& q : questions) {
                 const std::string p = q.prompt;
-                if (next < command.size() && screen.size() > typed_at && screen.size() >= p.size() &&
+                if (next < command.size() && screen.size() > typed_at &&
+                    screen.size() >= p.size() &&
                     screen.compare(screen.size() - p.size(), p.size(), p) == 0) {
                     terminal.type(command[next++] + "\n");
                     typed_at = screen.size();
@@ -476,11 +463,13 @@ std::string dialogue(const Args& args) {
         const std::string screen = replace_all(terminal.screen(), "\r\n", "\n");
         const int status = terminal.wait();
         if (next != command.size()) {
-            fail("`" + command[0] + "` asked for fewer replies than " + std::to_string(command.size() - 1));
+            fail("`" + command[0] + "` asked for fewer replies than " +
+                 std::to_string(command.size() - 1));
         }
         text += "$ " + command[0] + "\n" + screen + "$ echo $?\n" + std::to_string(status) + "\n";
     }
-    check_call(std::system(("rm -rf " + std::string(folder)).c_str()) == 0, "rm -rf " + std::string(folder));
+    check_call(std::system(("rm -rf " + std::string(folder)).c_str()) == 0,
+               "rm -rf " + std::string(folder));
     return roff ? ".RS\n.EX\n" + escaped(text) + ".EE\n.RE\n" : "```console\n" + text + "```\n";
 }
 
@@ -566,8 +555,12 @@ constexpr std::int32_t convergence_steps = 30;
 std::string convergence(const Args& args) {
     const double r = bisect(1.0, 1.5);
     std::vector<double> asked;
-    regula_falsi::search([&](double x) { asked.push_back(x); return test_function(x); },
-                         1.0, 1.5, 0.0, convergence_steps, number(args[0]));
+    regula_falsi::search(
+        [&](double x) {
+            asked.push_back(x);
+            return test_function(x);
+        },
+        1.0, 1.5, 0.0, convergence_steps, number(args[0]));
     if (asked.size() != convergence_steps + 2) {
         fail("the search on [1, 1.5] did not run all its iterations");
     }
@@ -575,7 +568,8 @@ std::string convergence(const Args& args) {
     for (std::int32_t k = 1; k <= convergence_steps; ++k) {
         const double error = std::fabs(asked[static_cast<std::size_t>(k) + 1] - r);
         const auto s = regula_falsi::search(test_function, 1.0, 1.5, 0.0, k, number(args[0]));
-        text += std::to_string(k) + " " + point(error == 0.0 ? 1e-18 : error, std::fabs(s.last_b - s.last_a) / 0.5);
+        text += std::to_string(k) + " " +
+                point(error == 0.0 ? 1e-18 : error, std::fabs(s.last_b - s.last_a) / 0.5);
     }
     return text;
 }
@@ -618,10 +612,12 @@ int main(int argc, char** argv) {
     const int wanted = fragment == fragments.end() ? 0 : fragment->second.arguments;
     try {
         if (fragment == fragments.end()) {
-            fail("no fragment is called `" + (args.empty() ? "" : args[0]) + "`; usage: figures [--roff] NAME [ARGS...]");
+            fail("no fragment is called `" + (args.empty() ? "" : args[0]) +
+                 "`; usage: figures [--roff] NAME [ARGS...]");
         }
         if (wanted >= 0 ? rest.size() != static_cast<std::size_t>(wanted) : rest.empty()) {
-            fail(wanted < 0 ? "wants one or more arguments" : "wants " + std::to_string(wanted) + " argument(s)");
+            fail(wanted < 0 ? "wants one or more arguments"
+                            : "wants " + std::to_string(wanted) + " argument(s)");
         }
         std::string text = fragment->second.make(rest);
         // A figure within a sentence: in the page it stands on a line of
@@ -632,7 +628,8 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "figures%s: %s\n", args.empty() ? "" : (" " + args[0]).c_str(), e.what());
+        std::fprintf(stderr, "figures%s: %s\n", args.empty() ? "" : (" " + args[0]).c_str(),
+                     e.what());
         return 1;
     }
 }
