@@ -19,14 +19,15 @@ set title "The distance of each estimate from the root" font ",20"
 set xlabel "iteration k" offset 0,0.6
 set ylabel "|x_k − r|"
 set yrange [1e-18:1]
-# The foot of the axis stands for an estimate equal to the root.
 set ytics 1e-16,100,1
 set ytics add ("x_k = r" 1e-18)
 # An estimate at the foot stands for one equal to the root: marked once more.
 at_root(y) = y == 1e-18 ? y : 1/0
+# Each factor's points and colour, the same in both panels.
+point(f) = f eq "1" ? 9 : f eq "0.9" ? 5 : 7
+colour(f) = f eq "1" ? "#c0392b" : f eq "0.9" ? "#2a9d3a" : "#1f5fa8"
 plot for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:2 with linespoints \
-       pt (f eq "1" ? 9 : f eq "0.9" ? 5 : 7) ps (f eq "1" ? 1.0 : 0.8) \
-       lc rgb (f eq "1" ? "#c0392b" : f eq "0.9" ? "#2a9d3a" : "#1f5fa8") title "factor ".f, \
+       pt point(f) ps (f eq "1" ? 1.0 : 0.8) lc rgb colour(f) title "factor ".f, \
      for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:(at_root($2)) with points \
        pt 6 ps 1.6 lc rgb "black" title (f eq "0.5" ? "x_k = r, at the foot" : "")
 
@@ -38,7 +39,6 @@ set ylabel "|b_k − a_k| / |b − a|"
 set yrange [1e-16:2]
 set ytics 1e-16,100,1
 plot for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:3 with linespoints \
-       pt (f eq "1" ? 9 : f eq "0.9" ? 5 : 7) ps (f eq "1" ? 1.0 : 0.8) \
-       lc rgb (f eq "1" ? "#c0392b" : f eq "0.9" ? "#2a9d3a" : "#1f5fa8") title "factor ".f, \
+       pt point(f) ps (f eq "1" ? 1.0 : 0.8) lc rgb colour(f) title "factor ".f, \
      1e-6 with lines dt 2 lc rgb "#555555" title "criteria 0.000001"
 unset multiplot
