@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modified_regula_falsi.hpp"
+#include "search.hpp"
 #include "test_function.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "guide.hpp"
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 #include "test_function.hpp"
 
 namespace docs {

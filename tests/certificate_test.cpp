@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 
 namespace {
 

@@ -65,7 +65,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     EXPECT_EQ(errors.text(), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
-    EXPECT_EQ(regula_falsi::exit_status(run, screen) == 2, !c.lines.empty())
+    EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()) == 2, !c.lines.empty())
         << "a line about a reply, and only such a line, is trouble";
 }
 

@@ -9,10 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "memory_file.hpp"
-#include "modified_regula_falsi.hpp"
-#include "outcome_message.hpp"
+#include "messages.hpp"
 #include "root_finding.hpp"
+#include "search.hpp"
 #include "six_decimals.hpp"
 
 namespace {
@@ -53,13 +52,11 @@ using regula_falsi::Outcome;
 
 class SolverProblems : public testing::TestWithParam<Problem> {};
 
-TEST_P(SolverProblems, PrintOneOutcomeAndReturnItsRoot) {
+TEST_P(SolverProblems, EndInOneOutcomeAndReturnItsRoot) {
     const Problem& p = GetParam();
-    MemoryOutput out;
-    const regula_falsi::Solution solution =
-        regula_falsi::solve(p.a, p.b, p.convergence_criteria, p.max_iterations,
-                            p.relaxation_factor, out.stream());
-    EXPECT_EQ(out.text(), p.message);
+    const regula_falsi::Solution solution = regula_falsi::solve(
+        p.a, p.b, p.convergence_criteria, p.max_iterations, p.relaxation_factor);
+    EXPECT_EQ(regula_falsi::outcome_message(solution).text(), p.message);
     EXPECT_EQ(solution.outcome, p.outcome);
     EXPECT_EQ(six_decimals(solution.root), p.root);
     if (!regula_falsi::is_success(p.outcome)) {
@@ -221,9 +218,8 @@ TEST(OutcomeMessages, AreTheProgramsFixedTexts) {
         {Outcome::iteration_limit, excessive},
     };
     for (const auto& [outcome, text] : messages) {
-        MemoryOutput out;
-        regula_falsi::print_outcome(out.stream(), {0.0, outcome, 12, 1.0, 2.0});
-        EXPECT_EQ(out.text(), text) << "outcome " << static_cast<int>(outcome);
+        EXPECT_EQ(regula_falsi::outcome_message({0.0, outcome, 12, 1.0, 2.0}).text(), text)
+            << "outcome " << static_cast<int>(outcome);
     }
 }
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "../dialogue_text.hpp"
-#include "../memory_file.hpp"
 #include "dialogue.hpp"
+#include "dialogue_text.hpp"
+#include "memory_file.hpp"
 #include "reading.hpp"
 
 namespace {
@@ -90,7 +90,8 @@ constexpr std::int32_t longest_search = 1000000;
 
 bool asks_for_a_long_search(const std::string& input) {
     MemoryInput in(input);
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     double ignored = 0.0;
     for (int i = 0; i < 3; ++i) {
         regula_falsi::read_real(replies, ignored);
@@ -113,13 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     // Memory streams never fail, so any stream error reported is a fault.
-    const int status = regula_falsi::exit_status(run, screen);
+    const regula_falsi::StreamErrors& errors = screen.errors();
+    const int status = regula_falsi::exit_status(run, errors);
     const std::string diagnostics = errors.text();
     const regula_falsi::Settings& s = run.settings;
     const double root = run.solution.root;
     const bool in_the_interval = std::isfinite(root) && std::fmin(s.a, s.b) <= root &&
                                  root <= std::fmax(s.a, s.b);
-    if (run.read_error != 0 || screen.write_error() != 0 ||
+    if (errors.read != 0 || errors.write != 0 ||
         !is_well_formed(out.text()) || !is_diagnostics(diagnostics) ||
         (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
         (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
