@@ -17,9 +17,7 @@ struct Interval {
     constexpr bool holds(double x) const { return low <= x && x <= high; }
 };
 
-constexpr Interval between(double a, double b) {
-    return b < a ? Interval{b, a} : Interval{a, b};
-}
+constexpr Interval between(double a, double b) { return b < a ? Interval{b, a} : Interval{a, b}; }
 
 // What can be wrong with the root of a success, in the order in which it is
 // looked for: the first that holds is the one reported.
@@ -82,9 +80,9 @@ Certificate certify(Function f, const Solution& solution, double a, double b,
     } else {
         const double f_last_a = f(solution.last_a);
         const double f_last_b = f(solution.last_b);
-        certain = (product_is_zero(f_last_a, f_last_b) ||
-                   product_is_negative(f_last_a, f_last_b)) &&
-                  between(solution.last_a, solution.last_b).holds(x);
+        certain =
+            (product_is_zero(f_last_a, f_last_b) || product_is_negative(f_last_a, f_last_b)) &&
+            between(solution.last_a, solution.last_b).holds(x);
     }
     const bool inside = between(a, b).holds(x);
     if (certain && std::isfinite(x) && inside) {

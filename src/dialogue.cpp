@@ -111,13 +111,12 @@ Run run_dialogue(Screen& screen) {
     ask(d, 3, s.max_iterations);
     ask(d, 4, s.relaxation_factor);
 
-    run.solution =
-        solve(s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor);
+    run.solution = solve(s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor);
     screen.show(outcome_message(run.solution).text());
     screen.show(root_line(run.solution.root).text());
 
-    run.certificate = certify(test_function, run.solution, s.a, s.b, s.convergence_criteria,
-                              s.relaxation_factor);
+    run.certificate =
+        certify(test_function, run.solution, s.a, s.b, s.convergence_criteria, s.relaxation_factor);
     if (is_success(run.solution.outcome) && !run.certificate.certified) {
         screen.report(uncertified_line(run.certificate, s.a, s.b).chars);
     }

@@ -89,14 +89,15 @@ Message outcome_message(const Solution& solution) {
     case Outcome::converged:
     case Outcome::exact_zero:
         written(m, std::snprintf(m.chars, sizeof m.chars,
-                                        solution.outcome == Outcome::converged
-                                            ? "\nModified Regula Falsi Method used %d iterations."
-                                            : "Modified Regula Falsi Method used %d iterations.",
-                                        static_cast<int>(solution.iterations)));
+                                 solution.outcome == Outcome::converged
+                                     ? "\nModified Regula Falsi Method used %d iterations."
+                                     : "Modified Regula Falsi Method used %d iterations.",
+                                 static_cast<int>(solution.iterations)));
         return m;
     case Outcome::no_sign_change:
-        fixed = "The function doesn't cross the x-axis in this interval."
-                "Root will be set to zero.  Try again.";
+        fixed =
+            "The function doesn't cross the x-axis in this interval."
+            "Root will be set to zero.  Try again.";
         break;
     case Outcome::iteration_limit:
         fixed = "Excessive iterations.  Root set to zero.";
@@ -113,7 +114,7 @@ Message outcome_message(const Solution& solution) {
 Message root_line(double root) {
     Message m;
     written(m, std::snprintf(m.chars, sizeof m.chars, "\nroot is %lf",
-                                    std::isnan(root) ? std::fabs(root) : root));
+                             std::isnan(root) ? std::fabs(root) : root));
     return m;
 }
 
@@ -192,9 +193,9 @@ Message uncertified_line(const Certificate& certificate, double a, double b) {
                       shortest(given.high).chars);
     }
     Message m;
-    written(m, std::snprintf(m.chars, sizeof m.chars, "the root printed %s%s%s",
-                                    doubt_text(certificate.doubt), interval,
-                                    cause_text(certificate.cause)));
+    written(m,
+            std::snprintf(m.chars, sizeof m.chars, "the root printed %s%s%s",
+                          doubt_text(certificate.doubt), interval, cause_text(certificate.cause)));
     return m;
 }
 

@@ -257,8 +257,7 @@ bool is_space(int ch) {
 // A sign, a digit, a decimal point, or the first letter of "inf",
 // "infinity" or "nan", in either case.
 bool can_begin_a_real(int ch) {
-    return can_begin_a_count(ch) || ch == '.' || ch == 'i' || ch == 'I' || ch == 'n' ||
-           ch == 'N';
+    return can_begin_a_count(ch) || ch == '.' || ch == 'i' || ch == 'I' || ch == 'n' || ch == 'N';
 }
 
 bool can_begin_a_count(int ch) { return is_digit(ch) || ch == '+' || ch == '-'; }

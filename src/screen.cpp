@@ -57,8 +57,7 @@ ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
         termios settings{};
         if (tcgetattr(STDIN_FILENO, &settings) == 0) {
             const bool echoes = (settings.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
-            const bool echoes_line_breaks =
-                (settings.c_lflag & static_cast<tcflag_t>(ECHONL)) != 0;
+            const bool echoes_line_breaks = (settings.c_lflag & static_cast<tcflag_t>(ECHONL)) != 0;
             if (echoes || (echoes_line_breaks && ends_a_line)) {
                 screen->at_line_start_ = ends_a_line;
             }

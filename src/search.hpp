@@ -28,8 +28,7 @@ namespace regula_falsi {
 
 // Every step is one binary64 operation, rounded to nearest; a wider or
 // decimal double would give other roots.
-static_assert(std::numeric_limits<double>::is_iec559,
-              "double must be IEEE 754 binary64");
+static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE 754 binary64");
 
 // How a search ended.  A returned 0 cannot tell a failure from a root at
 // 0; this can.

@@ -21,7 +21,7 @@ struct ReplyCase {
     int question;  // which prompt, from 0
     std::string reply;
     std::string follows;
-    std::string lines;  // the whole of standard error, each "regula-falsi: " omitted
+    std::string lines;   // the whole of standard error, each "regula-falsi: " omitted
     const char* stored;  // as %.17g or %d shows it
 };
 
@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "2147483647"},
         ReplyCase{"CountBeyondTheRangeWithAFraction", 3, "4294967296.5", "",
                   "the reply for max iterations is out of range and not a number; it counts "
-                  "as 2147483647" + rest_goes_on,
+                  "as 2147483647" +
+                      rest_goes_on,
                   "2147483647"},
         // At the last prompt no later value is left to speak of.
         ReplyCase{"LastReplyRunningOn", 4, "0.9x", "",

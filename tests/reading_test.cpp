@@ -52,10 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, IterationCountReading,
     testing::Values(
         CountCase{"100\n0.9", 100, "\n0.9", Reply::taken},
-        CountCase{" \t\r\n\v\f 42 x", 42, " x", Reply::taken},
-        CountCase{"+7", 7, "", Reply::taken},
-        CountCase{"-7.5", -7, ".5", Reply::taken},
-        CountCase{"007", 7, "", Reply::taken},
+        CountCase{" \t\r\n\v\f 42 x", 42, " x", Reply::taken}, CountCase{"+7", 7, "", Reply::taken},
+        CountCase{"-7.5", -7, ".5", Reply::taken}, CountCase{"007", 7, "", Reply::taken},
         CountCase{"2147483647", int32_max, "", Reply::taken},
         CountCase{"2147483648", int32_max, "", Reply::taken},
         CountCase{"4294967295", int32_max, "", Reply::taken},
@@ -74,13 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"-", untouched, "", Reply::not_a_number}));
 
 TEST(IterationCountReading, LeavesNulBytesInTheInput) {
-    MemoryInput in(std::string("\0" "5", 2));
+    MemoryInput in(
+        std::string("\0"
+                    "5",
+                    2));
     std::int32_t value = untouched;
     int read_error = 0;
     regula_falsi::Replies replies{in.stream(), read_error};
     regula_falsi::read_iteration_count(replies, value);
     EXPECT_EQ(value, untouched);
-    EXPECT_EQ(in.rest(), std::string("\0" "5", 2));
+    EXPECT_EQ(in.rest(), std::string("\0"
+                                     "5",
+                                     2));
 }
 
 TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
@@ -147,7 +150,7 @@ TEST(ReadFailure, IsKeptAndEveryLaterReadStoresNothing) {
     for (bool count_first : {false, true}) {
         FailingOnceInput in("2.5 7 2.5 7");
         int read_error = 0;
-    regula_falsi::Replies replies{in.stream(), read_error};
+        regula_falsi::Replies replies{in.stream(), read_error};
         double real = 1.0;
         std::int32_t count = 1;
         for (int i = 0; i < 2; ++i) {
@@ -209,8 +212,7 @@ TEST(IterationCountReading, ConsumesExactlyWhatTheCLibraryConsumes) {
         std::vector<std::size_t> digits(length, 0);
         std::string input(length, alphabet[0]);
         for (bool more = true; more; ++compared) {
-            ASSERT_EQ(read_with_read_iteration_count(input),
-                      read_with_the_c_library(input))
+            ASSERT_EQ(read_with_read_iteration_count(input), read_with_the_c_library(input))
                 << "first string that differs: " << testing::PrintToString(input);
             more = false;
             for (std::size_t i = 0; i < length && !more; ++i) {
@@ -245,7 +247,7 @@ RealRead real_read(const std::string& input, bool with_the_c_library) {
         converted = std::fscanf(in.stream(), "%lf", &value) == 1;
     } else {
         int read_error = 0;
-    regula_falsi::Replies replies{in.stream(), read_error};
+        regula_falsi::Replies replies{in.stream(), read_error};
         const Reply reply = regula_falsi::read_real(replies, value).reply;
         converted = reply == Reply::taken || reply == Reply::number_cut_short;
     }
@@ -289,7 +291,7 @@ TEST(RealReading, TellsANumberCutShortFromAWholeOne) {
     for (const char* cut_short : {"1e", "1e+", "1.5E-", "0x1p", "0x1P+", "0x."}) {
         MemoryInput in(cut_short);
         int read_error = 0;
-    regula_falsi::Replies replies{in.stream(), read_error};
+        regula_falsi::Replies replies{in.stream(), read_error};
         double value = 0.0;
         EXPECT_EQ(regula_falsi::read_real(replies, value).reply, Reply::number_cut_short)
             << cut_short;
@@ -297,7 +299,7 @@ TEST(RealReading, TellsANumberCutShortFromAWholeOne) {
     for (const char* whole : {"1e5", "-0x1p3", "0x1.", "infinity", "-nan", ".5"}) {
         MemoryInput in(whole);
         int read_error = 0;
-    regula_falsi::Replies replies{in.stream(), read_error};
+        regula_falsi::Replies replies{in.stream(), read_error};
         double value = 0.0;
         EXPECT_EQ(regula_falsi::read_real(replies, value).reply, Reply::taken) << whole;
     }

@@ -34,8 +34,7 @@ bool is_digits(const std::string& s, std::size_t from, std::size_t to) {
 bool is_iteration_message(const std::string& s, const std::string& lead) {
     const std::string tail = " iterations.";
     return s.size() > lead.size() + tail.size() && s.compare(0, lead.size(), lead) == 0 &&
-           s.compare(s.size() - tail.size(), tail.size(), tail) == 0 &&
-           s[lead.size()] != '0' &&
+           s.compare(s.size() - tail.size(), tail.size(), tail) == 0 && s[lead.size()] != '0' &&
            is_digits(s, lead.size(), s.size() - tail.size());
 }
 
@@ -56,15 +55,15 @@ bool is_fixed_real(const std::string& s) {
     }
     const std::size_t start = (!s.empty() && s[0] == '-') ? 1 : 0;
     const std::size_t point = s.find('.');
-    return point != std::string::npos && point + 7 == s.size() &&
-           is_digits(s, start, point) && is_digits(s, point + 1, s.size());
+    return point != std::string::npos && point + 7 == s.size() && is_digits(s, start, point) &&
+           is_digits(s, point + 1, s.size());
 }
 
 bool is_well_formed(const std::string& out) {
     const std::string root_line = "\nroot is ";
     const std::size_t root_at = out.rfind(root_line);
-    if (out.compare(0, piped_prompts().size(), piped_prompts()) != 0 || root_at == std::string::npos ||
-        root_at < piped_prompts().size()) {
+    if (out.compare(0, piped_prompts().size(), piped_prompts()) != 0 ||
+        root_at == std::string::npos || root_at < piped_prompts().size()) {
         return false;
     }
     return is_outcome(out.substr(piped_prompts().size(), root_at - piped_prompts().size())) &&
@@ -119,10 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string diagnostics = errors.text();
     const regula_falsi::Settings& s = run.settings;
     const double root = run.solution.root;
-    const bool in_the_interval = std::isfinite(root) && std::fmin(s.a, s.b) <= root &&
-                                 root <= std::fmax(s.a, s.b);
-    if (errors.read != 0 || errors.write != 0 ||
-        !is_well_formed(out.text()) || !is_diagnostics(diagnostics) ||
+    const bool in_the_interval =
+        std::isfinite(root) && std::fmin(s.a, s.b) <= root && root <= std::fmax(s.a, s.b);
+    if (errors.read != 0 || errors.write != 0 || !is_well_formed(out.text()) ||
+        !is_diagnostics(diagnostics) ||
         (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
         (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
         std::abort();
