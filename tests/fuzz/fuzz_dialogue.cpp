@@ -113,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     // Memory streams never fail, so any stream error reported is a fault.
-    const regula_falsi::StreamErrors& errors = screen.errors();
-    const int status = regula_falsi::exit_status(run, errors);
+    const regula_falsi::StreamErrors& stream_errors = screen.errors();
+    const int status = regula_falsi::exit_status(run, stream_errors);
     const std::string diagnostics = errors.text();
     const regula_falsi::Settings& s = run.settings;
     const double root = run.solution.root;
     const bool in_the_interval =
         std::isfinite(root) && std::fmin(s.a, s.b) <= root && root <= std::fmax(s.a, s.b);
-    if (errors.read != 0 || errors.write != 0 || !is_well_formed(out.text()) ||
+    if (stream_errors.read != 0 || stream_errors.write != 0 || !is_well_formed(out.text()) ||
         !is_diagnostics(diagnostics) ||
         (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
         (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
