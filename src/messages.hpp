@@ -60,11 +60,11 @@ enum class Fault {
 
 // What became of a reply and the replies after it.
 enum class Sequel {
-    counts_as_stored,   // the next prompt waits for a reply of its own
-    rest_goes_on,       // the rest of the reply goes to the next prompt
-    later_values_zero,  // every later read stops where this one did
-    input_ended,        // before the last reply
-    input_ended_with_later_values,
+    counts_as_stored,               // it counts as the value stored, and that is all
+    rest_goes_on,                   // the rest of the reply goes to the next prompt
+    later_values_zero,              // every later read stops where this one did
+    input_ended,                    // before the reply to the last prompt
+    input_ended_with_later_values,  // before the reply to an earlier prompt
 };
 
 // The line about one reply for the value called `name`.  `stored` is the
