@@ -16,7 +16,8 @@
 #include <stdexcept>
 
 #include "dialogue_text.hpp"
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
+#include "search.hpp"
 #include "process.hpp"
 #include "pseudo_terminal.hpp"
 #include "six_decimals.hpp"
