@@ -17,15 +17,15 @@ set xlabel "x" offset 0,0.6
 # A little left of 0, so that the border hides none of the swing at 0.
 set xrange [-0.03:3]
 set xtics 0.2
-plot data."/f.dat" with lines lc rgb "#1f5fa8" title "f", \
-     data."/roots.dat" with points pt 7 ps 1.1 lc rgb "#c0392b" title "root"
+plot data."/f.dat" index 0 with lines lc rgb "#1f5fa8" title "f", \
+     data."/f.dat" index 1 with points pt 7 ps 1.1 lc rgb "#c0392b" title "root"
 
 set title "Close-up of (0.02, 0.2): towards 0 the roots crowd together" font ",20"
 set xrange [0.02:0.2]
 set yrange [-0.5:0.7]
 set ytics 0.25
 set xtics 0.02
-plot data."/near-zero.dat" with lines lc rgb "#1f5fa8" title "f", \
-     data."/near-zero-roots.dat" with points pt 7 ps 1.0 lc rgb "#c0392b" title "root"
+plot data."/near-zero.dat" index 0 with lines lc rgb "#1f5fa8" title "f", \
+     data."/near-zero.dat" index 1 with points pt 7 ps 1.0 lc rgb "#c0392b" title "root"
 
 unset multiplot

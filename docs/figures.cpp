@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "dialogue_text.hpp"
@@ -324,23 +327,39 @@ std::string edge_figure(const Args& e) {
     return format("%.7g", criteria_edge(number(e[0]), number(e[1])));
 }
 
-std::string spacing_figure(const Args& e) {
-    const double root = search(number(e[0]), number(e[1])).root;
-    criteria_edge(number(e[0]), number(e[1]));
-    return format("%.7g", std::nextafter(root, INFINITY) - root);
-}
-
-std::string root_count(const Args& e) {
-    return std::to_string(roots_between(number(e[0]), number(e[1])).size());
+// A list as a sentence gives it: "x", "x and y", "x, y and z".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
 }
 
 std::string roots_near(const Args& e) {
-    const auto inside = roots_between(number(e[0]), number(e[1]));
-    std::string text;
-    for (std::size_t i = 0; i < inside.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == inside.size() ? " and " : ", ") + six_decimals(inside[i]);
+    std::vector<std::string> near;
+    for (double r : roots_between(number(e[0]), number(e[1]))) {
+        near.push_back(six_decimals(r));
     }
-    return text;
+    return listed(near);
+}
+
+// architectures N: column N of cmake/architectures, the one list of the
+// architectures that the project builds and tests beside amd64.
+std::string architectures(const Args& args) {
+    std::ifstream file("cmake/architectures");
+    std::vector<std::string> column;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row{std::istream_iterator<std::string>(words), {}};
+        if (!row.empty() && row[0][0] != '#' && row.size() >= std::stoul(args[0])) {
+            column.push_back(row[std::stoul(args[0]) - 1]);
+        }
+    }
+    if (column.empty()) {
+        fail("no architecture in cmake/architectures");
+    }
+    return listed(column);
 }
 
 // domain low|high: the edges of the binary64 numbers at which f is a
@@ -428,12 +447,11 @@ std::string dialogue(const Args& args) {
     check_call(!wrapper.fail() && chmod((build + "/regula-falsi").c_str(), 0755) == 0,
                "write " + build);
 
-    std::vector<Args> commands;
+    std::vector<Args> commands(1);
     for (const std::string& word : args) {
-        if (commands.empty() || word == "--") {
+        if (word == "--") {
             commands.emplace_back();
-        }
-        if (word != "--") {
+        } else {
             commands.back().push_back(word);
         }
     }
@@ -452,10 +470,8 @@ std::string dialogue(const Args& args) {
         while (terminal.read_more()) {
             const std::string& screen = terminal.screen();
             for (const Question& q : questions) {
-                const std::string p = q.prompt;
                 if (next < command.size() && screen.size() > typed_at &&
-                    screen.size() >= p.size() &&
-                    screen.compare(screen.size() - p.size(), p.size(), p) == 0) {
+                    screen.ends_with(q.prompt)) {
                     terminal.type(command[next++] + "\n");
                     typed_at = screen.size();
                 }
@@ -469,8 +485,7 @@ std::string dialogue(const Args& args) {
         }
         text += "$ " + command[0] + "\n" + screen + "$ echo $?\n" + std::to_string(status) + "\n";
     }
-    check_call(std::system(("rm -rf " + std::string(folder)).c_str()) == 0,
-               "rm -rf " + std::string(folder));
+    std::filesystem::remove_all(folder);
     return roff ? ".RS\n.EX\n" + escaped(text) + ".EE\n.RE\n" : "```console\n" + text + "```\n";
 }
 
@@ -511,35 +526,27 @@ std::string plot_f(const Args&) {
             text += point(xs[k], test_function(xs[k]));
         }
     }
-    return text;
-}
-
-std::string plot_roots(const Args&) {
-    std::string text;
+    text += "\n\n";  // then the roots, as gnuplot's second data block
     for (double r : roots()) {
         text += point(r, 0.0);
     }
     return text;
 }
 
-// plot-near-zero and its roots: (0.02, 0.2), evenly in 1/x, which is what
-// cos(1/x) follows.
-std::string near_zero(bool crossings) {
-    std::string text;
-    double last_x = 0.0;
-    double last_f = 0.0;
+// plot-near-zero: f on (0.02, 0.2), evenly in 1/x, which is what cos(1/x)
+// follows, and then the roots there, as a second data block.
+std::string near_zero(const Args&) {
+    std::string curve;
+    std::string crossings = "\n\n";
     for (int i = 0; i <= 4500; ++i) {
         const double x = 1.0 / (50.0 - i / 100.0);
-        const double fx = test_function(x);
-        if (!crossings) {
-            text += point(x, fx);
-        } else if (i > 0 && opposite(last_f, fx)) {
-            text += point(bisect(last_x, x), 0.0);
+        const double last = 1.0 / (50.0 - (i - 1) / 100.0);
+        curve += point(x, test_function(x));
+        if (i > 0 && opposite(test_function(last), test_function(x))) {
+            crossings += point(bisect(last, x), 0.0);
         }
-        last_x = x;
-        last_f = fx;
     }
-    return text;
+    return curve + crossings;
 }
 
 // The convergence on [1, 1.5] with criteria 0, so that all 30 iterations
@@ -587,16 +594,13 @@ const std::map<std::string, Fragment> fragments = {
     {"factors", {-1, factors_table}},
     {"criteria", {2, criteria_table}},
     {"criteria-edge", {2, edge_figure}},
-    {"spacing-near-root", {2, spacing_figure}},
-    {"root-count", {2, root_count}},
     {"roots-near", {2, roots_near}},
     {"domain", {1, domain}},
+    {"architectures", {1, architectures}},
     {"runs", {-1, runs}},
     {"dialogue", {-1, dialogue}},
     {"plot-f", {0, plot_f}},
-    {"plot-roots", {0, plot_roots}},
-    {"plot-near-zero", {0, [](const Args&) { return near_zero(false); }}},
-    {"plot-near-zero-roots", {0, [](const Args&) { return near_zero(true); }}},
+    {"plot-near-zero", {0, near_zero}},
     {"plot-convergence", {1, convergence}},
 };
 
