@@ -9,14 +9,15 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES REGULA_FALSI_TRIPLET)
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../architectures lines REGEX "^[^#]")
 foreach(line IN LISTS lines)
   string(REGEX MATCHALL "[^ ]+" fields "${line}")
-  list(GET fields 1 triplet)
-  if(triplet STREQUAL REGULA_FALSI_TRIPLET)
+  list(GET fields 1 line_triplet)
+  if(line_triplet STREQUAL REGULA_FALSI_TRIPLET)
+    set(triplet ${line_triplet})
     list(GET fields 0 debian_arch)
     list(GET fields 2 multiarch)
     list(GET fields 3 qemu)
   endif()
 endforeach()
-if(NOT debian_arch)
+if(NOT triplet)
   message(FATAL_ERROR "cmake/architectures has no line for the triplet "
                       "\"${REGULA_FALSI_TRIPLET}\" (set REGULA_FALSI_TRIPLET)")
 endif()
@@ -46,11 +47,18 @@ if(EXISTS ${sysroot})
 endif()
 
 if(NOT qemu STREQUAL "-")
-  # The tests run the foreign programs through qemu-user, which finds the
-  # target's dynamic loader and C library under the cross compiler's root.
+  # The tests run the foreign programs through qemu-user.  Where apt has
+  # installed the target's C library (libmpfi-dev:<arch> brings it), qemu
+  # runs them with that library's own dynamic loader: the cross compiler's
+  # loader is of another build and, mixed with it, aborts.  Elsewhere the
+  # loader and C library are the cross compiler's own, under its root.
   # In the cache, so that tools/compare-architectures runs the program the
   # way the tests do.
-  set(emulator ${qemu} -L /usr/${triplet})
+  if(EXISTS /lib/${multiarch}/libc.so.6)
+    set(emulator ${qemu})
+  else()
+    set(emulator ${qemu} -L /usr/${triplet})
+  endif()
   if(EXISTS ${sysroot})
     list(APPEND emulator -E LD_LIBRARY_PATH=${libraries})
   endif()
