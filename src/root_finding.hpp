@@ -8,17 +8,20 @@
 #include "search.hpp"
 #include "test_function.hpp"  // double test_function(double x)
 
-// Searches for a root of test_function between a and b.  Prints how the
-// search ended to standard output and returns the root, or 0 when it found
-// none.  Any values may be given, NaNs and infinities too: the search then
-// ends in one of its outcomes, never with a fault.
+// The unit's public entry, kept for a caller that wants the outcome
+// printed: searches for a root of test_function between a and b, prints
+// how the search ended (the outcome message) to standard output, and
+// returns the root, or 0 when it found none.  The dialogue calls solve()
+// below instead, as it shows the outcome through its screen; the unit
+// tests call this one.  Any values may be given, NaNs and infinities too:
+// the search then ends in one of its outcomes, never with a fault.
 double modified_regula_falsi(double a, double b, double convergence_criteria,
                              std::int32_t max_iterations, double relaxation_factor);
 
 namespace regula_falsi {
 
 // The same search, printing nothing and telling the caller all that the
-// search found.
+// search found: what the dialogue uses.
 Solution solve(double a, double b, double convergence_criteria, std::int32_t max_iterations,
                double relaxation_factor);
 
