@@ -18,8 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "dialogue_text.hpp"
 #include "certificate.hpp"
+#include "messages.hpp"
 #include "search.hpp"
 #include "process.hpp"
 #include "pseudo_terminal.hpp"
@@ -403,6 +403,15 @@ std::string replace_all(std::string text, const std::string& from, const std::st
     return text;
 }
 
+// The program's five prompts, run together as piped input leaves them.
+std::string piped_prompts() {
+    std::string all;
+    for (const regula_falsi::Question& q : regula_falsi::questions) {
+        all += q.prompt;
+    }
+    return all;
+}
+
 // runs REPLIES...: each line of replies piped in, and what it gives.
 std::string runs(const Args& args) {
     if (roff) {
@@ -469,7 +478,7 @@ std::string dialogue(const Args& args) {
         std::size_t typed_at = 0;
         while (terminal.read_more()) {
             const std::string& screen = terminal.screen();
-            for (const Question& q : questions) {
+            for (const regula_falsi::Question& q : regula_falsi::questions) {
                 if (next < command.size() && screen.size() > typed_at &&
                     screen.ends_with(q.prompt)) {
                     terminal.type(command[next++] + "\n");

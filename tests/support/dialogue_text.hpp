@@ -1,6 +1,7 @@
-// The dialogue's own words, for every test, the example checker and the
-// benchmarks: the five prompts, and the names that diagnostics give the
-// values they ask for.
+// The dialogue's words for the tests, the fuzzer and the benchmarks' floor
+// programs, written apart from the program's own (src/messages.hpp), so
+// that a test sees any change of them: the five prompts, and the names that
+// diagnostics give the values they ask for.
 #ifndef REGULA_FALSI_TESTS_DIALOGUE_TEXT_HPP
 #define REGULA_FALSI_TESTS_DIALOGUE_TEXT_HPP
 
