@@ -35,6 +35,7 @@ std::string untrusted(const std::string& what, const std::string& why) {
 const std::string same_sign = "f has the same sign at both ends";
 const std::string bad_factor = "the relaxation factor is outside (0, 1]";
 const std::string f_not_a_number = "f is not a number at an end";
+const std::string rounded = "the secant step rounded it past an end";
 const std::string to_the_next = ", and the rest of it goes to the next prompt";
 
 struct Session {
@@ -182,8 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
         // past b, although f changes sign at the ends.
         Session{"RoundingCarriesTheRootPastAnEnd", "0.01 1.57 0.9 100 1e-100",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.570000",
-                untrusted("lies outside the interval [0.01, 1.57]",
-                          "the secant step rounded it past an end"),
+                untrusted("lies outside the interval [0.01, 1.57]", rounded),
+                not_found},
+        // Here the last estimate lies inside the interval given, but one
+        // step of binary64 below both ends that it was taken from.
+        Session{"RoundingCarriesTheRootPastTheLastEnds",
+                "1.8713899018574942 0.35055203351275632 0.28936488300480501 300 1",
+                "\nModified Regula Falsi Method used 15 iterations.\nroot is 0.487372",
+                untrusted("is not bracketed by a change of sign of f", rounded),
                 not_found},
         Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
