@@ -23,6 +23,7 @@ struct ReplyCase {
     std::string follows;
     std::string lines;  // the whole of standard error, each "regula-falsi: " omitted
     const char* stored;  // as %.17g or %d shows it
+    std::string before = "";  // the replies before it, if not those of [1, 1]
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
@@ -54,8 +55,8 @@ class ReplyLines : public testing::TestWithParam<ReplyCase> {};
 TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     const ReplyCase& c = GetParam();
     const char* const before[] = {"1 ", "1 ", "1e-6 ", "5 "};
-    std::string input;
-    for (int i = 0; i < c.question; ++i) {
+    std::string input = c.before;
+    for (int i = 0; i < c.question && c.before.empty(); ++i) {
         input += before[i];
     }
     MemoryInput in(input + c.reply + c.follows);
@@ -95,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         // glibc takes the blank after "in" too, so the next reply runs on.
         ReplyCase{"InfinityCutShort", 0, "in", " 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as 0" + rest_goes_on, "0"},
+        // A line break that breaks the word off ends the reply: the next
+        // line is a reply of its own, not the rest of this one.
+        ReplyCase{"InfinityCutShortAtTheEndOfItsLine", 0, "in", "\n1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"InfinitCutShortAtTheEndOfItsLine", 2, "infinit", "\n5 0.9",
+                  "the reply for convergence criteria is not a number; it counts as 0", "0"},
         ReplyCase{"InfinitCutShortBeforeALetter", 0, "infinit", "x 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as 0", "0"},
         // glibc uses up the letter that breaks off "na" or "infinit" too.
@@ -103,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NanRunningOn", 0, "nan", "( 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as nan and every later value as 0",
                   "nan"},
+        // A NaN's sign is the hardware's accident; the line never shows it.
+        ReplyCase{"NegativeNanRunningOn", 0, "-nanx", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as nan and every later value as 0",
+                  "-nan"},
+        // Two replies too long for the reader's first bytes, in a row: the
+        // second is read as itself, not with the end of the first.
+        ReplyCase{"LongReplyAfterALongerOne", 1, "1.5" + std::string(61, '0'), " 1e-6 5 0.9",
+                  "", "1.5", "1" + std::string(63, '0') + "e-69 "},
         ReplyCase{"Letter", 1, "x", " 1e-6 5 0.9",
                   "the reply for b is not a number" + later_count_as_0, "0"},
         ReplyCase{"CommaForAPoint", 1, "1,5", " 1e-6 5 0.9",
@@ -139,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "the reply for max iterations is not a number; it counts as 1 and every later "
                   "value as 0",
                   "1"},
+        // A count cannot begin with a letter of "inf" or "nan"; the factor
+        // then reads the word.
+        ReplyCase{"InfinityForTheCount", 3, "Inf", "",
+                  "the reply for max iterations is not a number; it counts as 0" + rest_goes_on,
+                  "0"},
+        ReplyCase{"NanForTheCount", 3, "nan", "",
+                  "the reply for max iterations is not a number; it counts as 0" + rest_goes_on,
+                  "0"},
         ReplyCase{"CountRunningOnIntoALetter", 3, "12x", " 0.9",
                   "the reply for max iterations is not a number; it counts as 12 and every later "
                   "value as 0",

@@ -104,6 +104,31 @@ INSTANTIATE_TEST_SUITE_P(
                             "The function doesn't cross the x-axis in this interval."
                             "Root will be set to zero.  Try again.\r\nroot is 0.000000",
                         2},
+        // The line break that breaks off "in" ends the reply: its line
+        // comes at once, and so does the next prompt, which waits for a
+        // reply of its own.
+        TerminalSession{"HalfTypedWordAtA",
+                        {{prompt_a, "in\n"}, {prompt_b, "1.5 0.000001 100 0.9\n"}},
+                        std::string(prompt_a) + "in\r\n" +
+                            "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
+                            prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria +
+                            prompt_count + prompt_factor +
+                            "The function doesn't cross the x-axis in this interval."
+                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                        2},
+        // Ctrl-D hands over "1e" without a line break, and the reader,
+        // still in the number, reads on: the line break alone comes in a
+        // read of one byte, and it puts the cursor at the start of a line.
+        TerminalSession{"CutShortNumberHandedOverByCtrlD",
+                        {{prompt_a, std::string("1e") + ctrl_d + "\n"},
+                         {prompt_b, "1.5 0.000001 100 0.9\n"}},
+                        std::string(prompt_a) + "1e\r\n" +
+                            "regula-falsi: the reply for a is not a number; it counts as 1\r\n" +
+                            prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria +
+                            prompt_count + prompt_factor +
+                            "\r\nModified Regula Falsi Method used 8 iterations.\r\n"
+                            "root is 1.480950",
+                        2},
         // Nothing echoes the reply, so the cursor is still after the prompt.
         TerminalSession{"TypoWithEchoOff",
                         {{prompt_a, "1\n"}, {prompt_b, "l.5\n"}},
