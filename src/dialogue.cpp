@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <iterator>
 
@@ -233,6 +234,27 @@ Run run_dialogue(Screen& screen) {
     run.reply_reported = d.reply_reported;
     run.read_error = d.replies.read_error;
     return run;
+}
+
+namespace {
+
+void report_errno(Screen& screen, const char* what, int error) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %s", what, std::strerror(error));
+    screen.report(line);
+}
+
+}  // namespace
+
+int end_run(Screen& screen, const Run& run) {
+    screen.close_dialogue();
+    if (run.read_error != 0) {
+        report_errno(screen, "read error", run.read_error);
+    }
+    if (screen.write_error() != 0) {
+        report_errno(screen, "write error", screen.write_error());
+    }
+    return exit_status(run, screen);
 }
 
 int exit_status(const Run& run, const Screen& screen) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>  // fopencookie (GNU)
+
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -203,5 +206,57 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"SignAloneAtTheEnd", 0, "-", "",
                   "the reply for a is not a number" + later_count_as_0, "0"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A dialogue stream that takes every write and every flush and fails only
+// when it is closed, with `error` in errno, as a file system may report a
+// full disk only then.
+class OutputFailingAtClose {
+public:
+    explicit OutputFailingAtClose(int error) : error_(error) {
+        file_ = fopencookie(this, "w", {nullptr, &OutputFailingAtClose::write, nullptr,
+                                        &OutputFailingAtClose::close});
+    }
+    OutputFailingAtClose(const OutputFailingAtClose&) = delete;
+    OutputFailingAtClose& operator=(const OutputFailingAtClose&) = delete;
+
+    std::FILE* stream() const { return file_; }  // the screen closes it
+    const std::string& text() const { return text_; }
+
+private:
+    static ssize_t write(void* cookie, const char* buffer, std::size_t size) {
+        static_cast<OutputFailingAtClose*>(cookie)->text_.append(buffer, size);
+        return static_cast<ssize_t>(size);
+    }
+    static int close(void* cookie) {
+        errno = static_cast<OutputFailingAtClose*>(cookie)->error_;
+        return -1;
+    }
+
+    int error_;
+    std::string text_;
+    std::FILE* file_;
+};
+
+// The whole dialogue is written, yet the run is trouble: the close alone
+// failed.  A close that fails without saying why is an I/O error.
+TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
+    const struct {
+        int error;
+        const char* line;
+    } cases[] = {{ENOSPC, "regula-falsi: write error: No space left on device\n"},
+                 {0, "regula-falsi: write error: Input/output error\n"}};
+    for (const auto& c : cases) {
+        MemoryInput in("1 1.5 0.000001 100 0.9\n");
+        OutputFailingAtClose out(c.error);
+        MemoryOutput errors;
+        regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
+        const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+        EXPECT_EQ(regula_falsi::end_run(screen, run), 2) << c.line;
+        EXPECT_EQ(out.text(), piped_prompts() +
+                                  "\nModified Regula Falsi Method used 8 iterations.\n"
+                                  "root is 1.480950");
+        EXPECT_EQ(errors.text(), c.line);
+    }
+}
 
 }  // namespace
