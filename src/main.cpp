@@ -1,4 +1,5 @@
 #include "dialogue.hpp"
+#include "messages.hpp"
 #include "screen.hpp"
 
 // The exit status says whether a root was found and certified (0), none

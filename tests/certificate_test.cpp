@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -45,11 +45,11 @@ class Certificates : public testing::TestWithParam<CertificateCase> {};
 
 TEST_P(Certificates, CertifyOnlyARootThatTheSearchCanPromise) {
     const CertificateCase& c = GetParam();
-    const regula_falsi::Solution s = regula_falsi::search(
-        c.f, c.a, c.b, c.convergence_criteria, c.max_iterations, c.relaxation_factor);
+    const regula_falsi::Solution s = regula_falsi::search(c.f, c.a, c.b, c.convergence_criteria,
+                                                          c.max_iterations, c.relaxation_factor);
     ASSERT_EQ(s.outcome, c.outcome);
-    const regula_falsi::Certificate k = regula_falsi::certify(
-        c.f, s, c.a, c.b, c.convergence_criteria, c.relaxation_factor);
+    const regula_falsi::Certificate k =
+        regula_falsi::certify(c.f, s, c.a, c.b, c.convergence_criteria, c.relaxation_factor);
     EXPECT_EQ(k.certified, c.certified);
     EXPECT_EQ(k.doubt, c.doubt);
     EXPECT_EQ(k.cause, c.cause);
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Outcome::converged, true, Doubt::none, Cause::none},
         // The estimate 1 + 1/7 lies outside the last ends [1 + 1/3, 2],
         // although those still bracket the root.
-        CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, 1, 2, 0.9, 100,
-                        -0.5, Outcome::converged, false, Doubt::not_bracketed,
+        CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, 1, 2, 0.9, 100, -0.5,
+                        Outcome::converged, false, Doubt::not_bracketed,
                         Cause::factor_outside_zero_to_one},
         // The kept interval shrinks to the single point 1 + 1/3.
         CertificateCase{"NegativeFactorCollapsesTheInterval", square_minus_two, 1, 2, 1e-12, 100,
@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Cause::same_sign_at_both_ends},
         // Equal stored values put the secant's zero at infinity.
         CertificateCase{"InfiniteEstimate", square_minus_two, -1, 1, 2, 100, 0.9,
-                        Outcome::converged, false, Doubt::infinite,
-                        Cause::same_sign_at_both_ends},
+                        Outcome::converged, false, Doubt::infinite, Cause::same_sign_at_both_ends},
         CertificateCase{"ExactZeroWhereFIsZero", minus_one_and_a_quarter, 1, 1.5, 1e-6, 100, 0.9,
                         Outcome::exact_zero, true, Doubt::none, Cause::none},
         // A tiny negative factor scales the stored value of a to 0, and the
@@ -106,13 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         CertificateCase{"SameSignIsTheFirstCause", square_minus_two, 3, 4, 2, 100, -1,
                         Outcome::converged, false, Doubt::outside_interval,
                         Cause::same_sign_at_both_ends},
-        // The program's own f: the last secant step lands one unit in the
-        // last place below both of the ends it was taken from, which lie
-        // inside the interval given.  A factor of exactly 1 is no cause.
-        CertificateCase{"StepRoundedPastTheLastEnds", test_function,
-                        1.8713899018574942, 0.35055203351275632, 0.28936488300480501, 300, 1,
-                        Outcome::converged, false, Doubt::not_bracketed,
-                        Cause::rounded_past_an_end},
+        // The program's own f: the last secant step lands one unit in
+        // the last place below both of the ends it was taken from, which
+        // lie inside the interval given.  A factor of exactly 1 is no
+        // cause.
+        CertificateCase{"StepRoundedPastTheLastEnds", test_function, 1.8713899018574942,
+                        0.35055203351275632, 0.28936488300480501, 300, 1, Outcome::converged, false,
+                        Doubt::not_bracketed, Cause::rounded_past_an_end},
         CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, 1, inf, 2, 100, 0.9,
                         Outcome::no_sign_change, false, Doubt::none, Cause::none},
         CertificateCase{"FailureHasNothingToCertify", square_minus_two, 1, 2, 1e-6, 3, 0.9,
@@ -136,8 +135,8 @@ TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
                     if (k.certified) {
                         ++certified;
                         EXPECT_LE(std::fabs(s.root - root), criteria * std::fabs(b - a))
-                            << "a " << a << ", b " << b << ", criteria " << criteria
-                            << ", factor " << factor;
+                            << "a " << a << ", b " << b << ", criteria " << criteria << ", factor "
+                            << factor;
                     }
                 }
             }

@@ -24,8 +24,8 @@ struct ReplyCase {
     int question;  // which prompt, from 0
     std::string reply;
     std::string follows;
-    std::string lines;  // the whole of standard error, each "regula-falsi: " omitted
-    const char* stored;  // as %.17g or %d shows it
+    std::string lines;        // the whole of standard error, each "regula-falsi: " omitted
+    const char* stored;       // as %.17g or %d shows it
     std::string before = "";  // the replies before it, if not those of [1, 1]
 };
 
@@ -69,7 +69,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     EXPECT_EQ(errors.text(), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
-    EXPECT_EQ(regula_falsi::exit_status(run, screen) == 2, !c.lines.empty())
+    EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()) == 2, !c.lines.empty())
         << "a line about a reply, and only such a line, is trouble";
 }
 
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "-nan"},
         // Two replies too long for the reader's first bytes, in a row: the
         // second is read as itself, not with the end of the first.
-        ReplyCase{"LongReplyAfterALongerOne", 1, "1.5" + std::string(61, '0'), " 1e-6 5 0.9",
-                  "", "1.5", "1" + std::string(63, '0') + "e-69 "},
+        ReplyCase{"LongReplyAfterALongerOne", 1, "1.5" + std::string(61, '0'), " 1e-6 5 0.9", "",
+                  "1.5", "1" + std::string(63, '0') + "e-69 "},
         ReplyCase{"Letter", 1, "x", " 1e-6 5 0.9",
                   "the reply for b is not a number" + later_count_as_0, "0"},
         ReplyCase{"CommaForAPoint", 1, "1,5", " 1e-6 5 0.9",
@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "2147483647"},
         ReplyCase{"CountBeyondTheRangeWithAFraction", 3, "4294967296.5", "",
                   "the reply for max iterations is out of range and not a number; it counts "
-                  "as 2147483647" + rest_goes_on,
+                  "as 2147483647" +
+                      rest_goes_on,
                   "2147483647"},
         // At the last prompt no later value is left to speak of.
         ReplyCase{"LastReplyRunningOn", 4, "0.9x", "",
@@ -213,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
 class OutputFailingAtClose {
 public:
     explicit OutputFailingAtClose(int error) : error_(error) {
-        file_ = fopencookie(this, "w", {nullptr, &OutputFailingAtClose::write, nullptr,
-                                        &OutputFailingAtClose::close});
+        file_ = fopencookie(
+            this, "w",
+            {nullptr, &OutputFailingAtClose::write, nullptr, &OutputFailingAtClose::close});
     }
     OutputFailingAtClose(const OutputFailingAtClose&) = delete;
     OutputFailingAtClose& operator=(const OutputFailingAtClose&) = delete;

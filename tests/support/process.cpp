@@ -59,8 +59,8 @@ int socket_reset_after(const std::string& bytes) {
 
 // In the child, between vfork and exec: only system calls, and no return.
 // A call that fails ends the child with status 126, which no test expects.
-[[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams,
-                                int input_fd, int output_fd, int unused_fd, int errors_fd) {
+[[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams, int input_fd,
+                                int output_fd, int unused_fd, int errors_fd) {
     using Input = Streams::Input;
     using Output = Streams::Output;
     bool ok = true;
