@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NanRunningOn", 0, "nan", "( 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as nan and every later value as 0",
                   "nan"},
+        // The value a line shows reads back as the one stored, with as many
+        // as 17 digits.
+        ReplyCase{"SeventeenDigitsRunningOn", 0, "0.30000000000000004x", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0.30000000000000004 and every "
+                  "later value as 0",
+                  "0.30000000000000004"},
         // A NaN's sign is the hardware's accident; the line never shows it.
         ReplyCase{"NegativeNanRunningOn", 0, "-nanx", " 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as nan and every later value as 0",
