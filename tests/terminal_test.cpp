@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "dialogue_text.hpp"
 #include "process.hpp"
 #include "pseudo_terminal.hpp"
+#include "read_file.hpp"
+#include "system_call.hpp"
 
 namespace {
 
@@ -167,5 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
                             "[1.5, 2.2]: f has the same sign at both ends\r\n",
                         1}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Standard error in a file of its own, beside a terminal: no line of the
+// terminal runs on into its lines, so they get no line break first, even
+// where the cursor stands after a prompt.
+TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
+    char errors[] = "/tmp/regula-falsi-test-XXXXXX";
+    const int fd = mkstemp(errors);
+    check_call(fd >= 0 && close(fd) == 0, "mkstemp");
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh",
+                                      errors};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    EXPECT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+    terminal.type(ctrl_d);
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(read_file(errors),
+              "regula-falsi: the input ended before the reply for a; it and every later value "
+              "count as 0\n");
+    check_call(unlink(errors) == 0, "unlink");
+}
 
 }  // namespace
