@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "certificate.hpp"
+#include "test_function.hpp"
 
 namespace {
 
@@ -58,57 +59,63 @@ const double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, Certificates,
-    testing::Values(CertificateCase{"ConvergedInsideABracket", square_minus_two, 1, 2, 1e-6, 100,
-                                    0.9, Outcome::converged, true, Doubt::none, Cause::none},
-                    // The estimate 1 + 1/7 lies outside the last ends [1 + 1/3, 2],
-                    // although those still bracket the root.
-                    CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, 1, 2, 0.9,
-                                    100, -0.5, Outcome::converged, false, Doubt::not_bracketed,
-                                    Cause::factor_outside_zero_to_one},
-                    // The kept interval shrinks to the single point 1 + 1/3.
-                    CertificateCase{"NegativeFactorCollapsesTheInterval", square_minus_two, 1, 2,
-                                    1e-12, 100, -1e-300, Outcome::converged, false,
-                                    Doubt::not_bracketed, Cause::factor_outside_zero_to_one},
-                    // The estimate 2 is no root, but one lies within 0.9 of it.
-                    CertificateCase{"FactorOfZeroKeepsTheBracket", square_minus_two, 1, 2, 0.9, 100,
-                                    0.0, Outcome::converged, true, Doubt::none, Cause::none},
-                    CertificateCase{"CriteriaAboveOneWithABracket", square_minus_two, 1, 2, 2, 100,
-                                    0.9, Outcome::converged, true, Doubt::none, Cause::none},
-                    CertificateCase{"CriteriaOfOneWithABracket", square_minus_two, 1, 2, 1, 100,
-                                    0.9, Outcome::converged, true, Doubt::none, Cause::none},
-                    CertificateCase{"CriteriaAboveOneWithoutABracket", square_minus_two, 2, 3, 2,
-                                    100, 0.9, Outcome::converged, false, Doubt::outside_interval,
-                                    Cause::same_sign_at_both_ends},
-                    // Equal stored values put the secant's zero at infinity.
-                    CertificateCase{"InfiniteEstimate", square_minus_two, -1, 1, 2, 100, 0.9,
-                                    Outcome::converged, false, Doubt::infinite,
-                                    Cause::same_sign_at_both_ends},
-                    CertificateCase{"ExactZeroWhereFIsZero", minus_one_and_a_quarter, 1, 1.5, 1e-6,
-                                    100, 0.9, Outcome::exact_zero, true, Doubt::none, Cause::none},
-                    // A tiny negative factor scales the stored value of a to 0, and the
-                    // sign test takes that for an exact zero at the estimate 1.
-                    CertificateCase{"ExactZeroThroughAStoredZero", square_minus_two, 0, 2, 0, 100,
-                                    -1e-320, Outcome::exact_zero, false, Doubt::not_bracketed,
-                                    Cause::factor_outside_zero_to_one},
-                    CertificateCase{"NoIterationsAtA", minus_one, 1, 3, 1e-6, 100, 0.9,
-                                    Outcome::root_at_a, true, Doubt::none, Cause::none},
-                    CertificateCase{"NoIterationsAtB", minus_one_and_a_half, 1, 1.5, 1e-6, 100, 0.9,
-                                    Outcome::root_at_b, true, Doubt::none, Cause::none},
-                    CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, 1, 3, 1e-6, 0,
-                                    0.9, Outcome::root_at_a, true, Doubt::none, Cause::none},
-                    CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, -1, 3, 2, 100,
-                                    0.9, Outcome::converged, false, Doubt::not_a_number,
-                                    Cause::f_not_a_number_at_an_end},
-                    // The same sign at both ends, a factor outside (0, 1] and criteria
-                    // above 1 all hold; the one named is the first of them.
-                    CertificateCase{"SameSignIsTheFirstCause", square_minus_two, 3, 4, 2, 100, -1,
-                                    Outcome::converged, false, Doubt::outside_interval,
-                                    Cause::same_sign_at_both_ends},
-                    CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, 1, inf, 2, 100, 0.9,
-                                    Outcome::no_sign_change, false, Doubt::none, Cause::none},
-                    CertificateCase{"FailureHasNothingToCertify", square_minus_two, 1, 2, 1e-6, 3,
-                                    0.9, Outcome::iteration_limit, false, Doubt::none,
-                                    Cause::none}),
+    testing::Values(
+        CertificateCase{"ConvergedInsideABracket", square_minus_two, 1, 2, 1e-6, 100, 0.9,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        // The estimate 1 + 1/7 lies outside the last ends [1 + 1/3, 2],
+        // although those still bracket the root.
+        CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, 1, 2, 0.9, 100, -0.5,
+                        Outcome::converged, false, Doubt::not_bracketed,
+                        Cause::factor_outside_zero_to_one},
+        // The kept interval shrinks to the single point 1 + 1/3.
+        CertificateCase{"NegativeFactorCollapsesTheInterval", square_minus_two, 1, 2, 1e-12, 100,
+                        -1e-300, Outcome::converged, false, Doubt::not_bracketed,
+                        Cause::factor_outside_zero_to_one},
+        // The estimate 2 is no root, but one lies within 0.9 of it.
+        CertificateCase{"FactorOfZeroKeepsTheBracket", square_minus_two, 1, 2, 0.9, 100, 0.0,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaAboveOneWithABracket", square_minus_two, 1, 2, 2, 100, 0.9,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaOfOneWithABracket", square_minus_two, 1, 2, 1, 100, 0.9,
+                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaAboveOneWithoutABracket", square_minus_two, 2, 3, 2, 100, 0.9,
+                        Outcome::converged, false, Doubt::outside_interval,
+                        Cause::same_sign_at_both_ends},
+        // Equal stored values put the secant's zero at infinity.
+        CertificateCase{"InfiniteEstimate", square_minus_two, -1, 1, 2, 100, 0.9,
+                        Outcome::converged, false, Doubt::infinite, Cause::same_sign_at_both_ends},
+        CertificateCase{"ExactZeroWhereFIsZero", minus_one_and_a_quarter, 1, 1.5, 1e-6, 100, 0.9,
+                        Outcome::exact_zero, true, Doubt::none, Cause::none},
+        // A tiny negative factor scales the stored value of a to 0, and the
+        // sign test takes that for an exact zero at the estimate 1.
+        CertificateCase{"ExactZeroThroughAStoredZero", square_minus_two, 0, 2, 0, 100, -1e-320,
+                        Outcome::exact_zero, false, Doubt::not_bracketed,
+                        Cause::factor_outside_zero_to_one},
+        CertificateCase{"NoIterationsAtA", minus_one, 1, 3, 1e-6, 100, 0.9, Outcome::root_at_a,
+                        true, Doubt::none, Cause::none},
+        CertificateCase{"NoIterationsAtB", minus_one_and_a_half, 1, 1.5, 1e-6, 100, 0.9,
+                        Outcome::root_at_b, true, Doubt::none, Cause::none},
+        CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, 1, 3, 1e-6, 0, 0.9,
+                        Outcome::root_at_a, true, Doubt::none, Cause::none},
+        CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, -1, 3, 2, 100, 0.9,
+                        Outcome::converged, false, Doubt::not_a_number,
+                        Cause::f_not_a_number_at_an_end},
+        // The same sign at both ends, a factor outside (0, 1] and criteria
+        // above 1 all hold; the one named is the first of them.
+        CertificateCase{"SameSignIsTheFirstCause", square_minus_two, 3, 4, 2, 100, -1,
+                        Outcome::converged, false, Doubt::outside_interval,
+                        Cause::same_sign_at_both_ends},
+        // The program's own f: the last secant step lands one unit in
+        // the last place below both of the ends it was taken from, which
+        // lie inside the interval given.  A factor of exactly 1 is no
+        // cause.
+        CertificateCase{"StepRoundedPastTheLastEnds", test_function, 1.8713899018574942,
+                        0.35055203351275632, 0.28936488300480501, 300, 1, Outcome::converged, false,
+                        Doubt::not_bracketed, Cause::rounded_past_an_end},
+        CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, 1, inf, 2, 100, 0.9,
+                        Outcome::no_sign_change, false, Doubt::none, Cause::none},
+        CertificateCase{"FailureHasNothingToCertify", square_minus_two, 1, 2, 1e-6, 3, 0.9,
+                        Outcome::iteration_limit, false, Doubt::none, Cause::none}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The promise itself: wherever a converged search is certified, a root of
