@@ -13,6 +13,7 @@
 
 #include "guide.hpp"
 #include "modified_regula_falsi.hpp"
+#include "real_function.hpp"
 #include "test_function.hpp"
 
 namespace docs {
@@ -140,7 +141,9 @@ Search search(double a, double b, double criteria, std::int32_t max_iterations,
     char shown[64];
     std::snprintf(shown, sizeof shown, "%lf", solution.root);
     Search s{"", solution.outcome == regula_falsi::Outcome::converged, shown,
-             regula_falsi::certify(test_function, solution, a, b, criteria, factor).certified};
+             regula_falsi::certify(test_function, regula_falsi::RealFunction{}, solution, a, b,
+                                   criteria, factor)
+                 .certified};
     switch (solution.outcome) {
     case regula_falsi::Outcome::converged:
         s.outcome = std::to_string(solution.iterations);

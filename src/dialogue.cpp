@@ -9,6 +9,7 @@
 
 #include "outcome_message.hpp"
 #include "reading.hpp"
+#include "real_function.hpp"
 #include "root_finding.hpp"
 
 namespace regula_falsi {
@@ -178,6 +179,8 @@ const char* cause_text(Cause cause) {
         return ": the convergence criteria is not below 1";
     case Cause::rounded_past_an_end:
         return ": the secant step rounded it past an end";
+    case Cause::rounding_hides_the_sign:
+        return ": rounding hides the sign of f there";
     case Cause::none:
         break;
     }
@@ -225,8 +228,8 @@ Run run_dialogue(Screen& screen) {
         return false;
     });
 
-    run.certificate = certify(test_function, run.solution, s.a, s.b, s.convergence_criteria,
-                              s.relaxation_factor);
+    run.certificate = certify(test_function, RealFunction{}, run.solution, s.a, s.b,
+                              s.convergence_criteria, s.relaxation_factor);
     if (is_success(run.solution.outcome) && !run.certificate.certified) {
         report_uncertified(screen, s, run.certificate);
     }
