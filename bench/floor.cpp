@@ -17,7 +17,8 @@ void prompt(const char* text) {
 }  // namespace
 
 int main() {
-    regula_falsi::Replies replies{stdin};
+    int read_error = 0;
+    regula_falsi::Replies replies{stdin, read_error};
     double a = 0.0;
     double b = 0.0;
     double convergence_criteria = 0.0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modified_regula_falsi.hpp"
+#include "search.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -35,8 +35,8 @@ std::vector<double> evaluation_points(const Settings& s) {
 
 // The search alone, as the program runs it, without printing its outcome.
 regula_falsi::Solution solve(const Settings& s) {
-    return regula_falsi::search(test_function, s.a, s.b, s.convergence_criteria,
-                                s.max_iterations, s.relaxation_factor);
+    return regula_falsi::search(test_function, s.a, s.b, s.convergence_criteria, s.max_iterations,
+                                s.relaxation_factor);
 }
 
 // Seconds per call of test_function over `points`, timed by hand so that
@@ -86,9 +86,8 @@ void BM_LongRun(benchmark::State& state) {
     }
     // Time per iteration, and what is left of it after one evaluation of
     // test_function at the same arguments: the solver's own overhead.
-    const double per_iteration =
-        solving.count() / (static_cast<double>(state.iterations()) *
-                           static_cast<double>(long_run.max_iterations));
+    const double per_iteration = solving.count() / (static_cast<double>(state.iterations()) *
+                                                    static_cast<double>(long_run.max_iterations));
     const double per_evaluation = seconds_per_evaluation(points);
     state.counters["evaluations"] = static_cast<double>(points.size());
     state.counters["ns_per_iteration"] = per_iteration * 1e9;

@@ -121,8 +121,7 @@ Runner::Run Runner::in_terminal(const std::string& command,
     run.status = terminal.wait();
     if (next != replies.size()) {
         throw std::runtime_error("`" + command + "` never showed the prompt \"" +
-                                 replies[next].first + "\" for the reply " +
-                                 replies[next].second);
+                                 replies[next].first + "\" for the reply " + replies[next].second);
     }
     return run;
 }
@@ -144,8 +143,8 @@ Runner::Piped Runner::piped(const std::string& replies) {
         throw std::runtime_error("replies with a quote: " + replies);
     }
     const std::string errors = folder_ + "/errors";
-    const Run run = in_terminal(
-        "printf '%s\\n' '" + replies + "' | regula-falsi 2>'" + errors + "'", {});
+    const Run run =
+        in_terminal("printf '%s\\n' '" + replies + "' | regula-falsi 2>'" + errors + "'", {});
     return {run.screen, read_file(errors), run.status};
 }
 

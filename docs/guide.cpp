@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "guide.hpp"
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 #include "real_function.hpp"
 #include "test_function.hpp"
 
@@ -55,9 +55,7 @@ constexpr double scan_to = 3.0;
 constexpr long scan_cells = 28000;  // (3 - 0.2) / 1e-4
 constexpr double second_derivative_bound = 1100.0;
 
-bool opposite_signs(double p, double q) {
-    return regula_falsi::product_is_negative(p, q);
-}
+bool opposite_signs(double p, double q) { return regula_falsi::product_is_negative(p, q); }
 
 // The figures cannot be worked out: the documents must not guess them.
 [[noreturn]] void fail(const std::string& why) {
@@ -96,8 +94,7 @@ void scan_cell(double lo, double hi, int depth, std::vector<double>& roots) {
         fail("f is 0 or not a number on the grid near " + std::to_string(lo));
     }
     const double width = hi - lo;
-    if (std::fmax(std::fabs(flo), std::fabs(fhi)) >
-        second_derivative_bound * width * width) {
+    if (std::fmax(std::fabs(flo), std::fabs(fhi)) > second_derivative_bound * width * width) {
         if (opposite_signs(flo, fhi)) {
             roots.push_back(bisect(lo, hi));
         }
@@ -107,8 +104,7 @@ void scan_cell(double lo, double hi, int depth, std::vector<double>& roots) {
         fail("the grid cannot settle the cell at " + std::to_string(lo));
     }
     for (int i = 0; i < 10; ++i) {
-        scan_cell(lo + width * i / 10, i == 9 ? hi : lo + width * (i + 1) / 10,
-                  depth + 1, roots);
+        scan_cell(lo + width * i / 10, i == 9 ? hi : lo + width * (i + 1) / 10, depth + 1, roots);
     }
 }
 
@@ -117,8 +113,8 @@ std::vector<double> roots_in_scan_range() {
     const double h = (scan_to - scan_from) / scan_cells;
     for (long i = 0; i < scan_cells; ++i) {
         scan_cell(scan_from + h * static_cast<double>(i),
-                  i + 1 == scan_cells ? scan_to : scan_from + h * static_cast<double>(i + 1),
-                  0, roots);
+                  i + 1 == scan_cells ? scan_to : scan_from + h * static_cast<double>(i + 1), 0,
+                  roots);
     }
     return roots;
 }
@@ -134,8 +130,7 @@ struct Search {
     bool certified;    // as the exit status 0 says
 };
 
-Search search(double a, double b, double criteria, std::int32_t max_iterations,
-              double factor) {
+Search search(double a, double b, double criteria, std::int32_t max_iterations, double factor) {
     const regula_falsi::Solution solution =
         regula_falsi::search(test_function, a, b, criteria, max_iterations, factor);
     char shown[64];
@@ -201,7 +196,8 @@ std::string bracket_name(const Bracket& br) {
 Bracket bracket_for(std::size_t which, const std::vector<double>& roots) {
     const double root = roots[which];
     for (long step : {1000L, 500L, 100L, 50L, 10L, 5L, 1L}) {
-        const auto a = static_cast<long>(std::floor(root * 1000.0 / static_cast<double>(step))) * step;
+        const auto a =
+            static_cast<long>(std::floor(root * 1000.0 / static_cast<double>(step))) * step;
         const Bracket br{a, a + step};
         if (value(br.a) < scan_from || value(br.b) > scan_to) {
             continue;
@@ -212,8 +208,7 @@ Bracket bracket_for(std::size_t which, const std::vector<double>& roots) {
         }
         if (held != 1 || !(value(br.a) < root && root < value(br.b)) ||
             !opposite_signs(test_function(value(br.a)), test_function(value(br.b))) ||
-            !search(value(br.a), value(br.b), criteria, iterations, suggested_factor)
-                 .converged) {
+            !search(value(br.a), value(br.b), criteria, iterations, suggested_factor).converged) {
             continue;
         }
         return br;
@@ -252,10 +247,16 @@ std::string factor_sentence(const Records& records, std::size_t brackets) {
             fewest += " and " + r.factor;
         }
     }
-    return "On all " + std::to_string(brackets) + " brackets, the factors that never reached "
-           "the limit are " + never + "; of them " + fewest + " needed the fewest iterations at "
-           "most, " + std::to_string(fewest_most) + ". Factor 1, the plain method, reached the "
-           "limit on " + std::to_string(plain_limits) + " of them.";
+    return "On all " + std::to_string(brackets) +
+           " brackets, the factors that never reached "
+           "the limit are " +
+           never + "; of them " + fewest +
+           " needed the fewest iterations at "
+           "most, " +
+           std::to_string(fewest_most) +
+           ". Factor 1, the plain method, reached the "
+           "limit on " +
+           std::to_string(plain_limits) + " of them.";
 }
 
 // The criteria only stops the search; the estimates and widths do not
@@ -306,8 +307,8 @@ std::optional<double> exact_zero_near(const std::vector<double>& roots) {
     return std::nullopt;
 }
 
-const char* const factors[] = {"0.1", "0.3", "0.5", "0.7", "0.8", "0.85",
-                               "0.9", "0.95", "0.99", "1"};
+const char* const factors[] = {"0.1",  "0.3", "0.5",  "0.7",  "0.8",
+                               "0.85", "0.9", "0.95", "0.99", "1"};
 
 Guide make_guide() {
     const std::vector<double> roots = roots_in_scan_range();
@@ -318,26 +319,24 @@ Guide make_guide() {
     for (std::size_t i = 0; i < roots.size(); ++i) {
         const Bracket br = bracket_for(i, roots);
         brackets.push_back(br);
-        const Search s = search(value(br.a), value(br.b), criteria, iterations,
-                                suggested_factor);
+        const Search s = search(value(br.a), value(br.b), criteria, iterations, suggested_factor);
         g.roots.rows.push_back({decimal(br.a), decimal(br.b), s.root, s.outcome});
     }
 
     // Intervals that do not hold exactly one root, and what becomes of them.
-    g.others = {"Other intervals", {"a", "b", "roots inside", "outcome", "root printed", "certified"}, {}};
-    for (const Bracket& br : {Bracket{1000, 2000}, Bracket{200, 500}, Bracket{300, 1500},
-                              Bracket{1500, 2200}, Bracket{250, 450}, Bracket{200, 3000},
-                              Bracket{200, 1500}}) {
+    g.others = {
+        "Other intervals", {"a", "b", "roots inside", "outcome", "root printed", "certified"}, {}};
+    for (const Bracket& br :
+         {Bracket{1000, 2000}, Bracket{200, 500}, Bracket{300, 1500}, Bracket{1500, 2200},
+          Bracket{250, 450}, Bracket{200, 3000}, Bracket{200, 1500}}) {
         long inside = 0;
         for (double r : roots) {
             inside += value(br.a) < r && r < value(br.b);
         }
-        const Search s = search(value(br.a), value(br.b), criteria, iterations,
-                                suggested_factor);
+        const Search s = search(value(br.a), value(br.b), criteria, iterations, suggested_factor);
         const std::string outcome = s.converged ? s.outcome + " iterations" : s.outcome;
-        g.others.rows.push_back(
-            {decimal(br.a), decimal(br.b), std::to_string(inside), outcome, s.root,
-             s.certified ? "yes" : "no"});
+        g.others.rows.push_back({decimal(br.a), decimal(br.b), std::to_string(inside), outcome,
+                                 s.root, s.certified ? "yes" : "no"});
     }
 
     // Each factor on every bracket of the roots table, with how it did on
@@ -375,8 +374,7 @@ Guide make_guide() {
     }
     g.factor_sentence = factor_sentence(records, brackets.size());
 
-    g.criteria = {"Choosing the convergence criteria",
-                  {"criteria", "iterations on [1, 1.5]"}, {}};
+    g.criteria = {"Choosing the convergence criteria", {"criteria", "iterations on [1, 1.5]"}, {}};
     // Powers of ten down to the first that is not met; every third one,
     // and each one near where the criteria stops being met.
     for (int k = 1; k <= 30; ++k) {
@@ -394,7 +392,6 @@ Guide make_guide() {
     g.exact_zero = exact_zero_near(roots);
     return g;
 }
-
 
 // ---------------------------------------------------------------------
 // f's domain in binary64.

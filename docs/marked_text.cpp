@@ -53,12 +53,23 @@ std::string roff_escape(const std::string& text) {
             out += "\\&";
         }
         switch (ch) {
-        case '\\': out += "\\e"; break;
-        case '-': out += "\\-"; break;
-        case '\'': out += "\\(aq"; break;
-        case '^': out += "\\(ha"; break;
-        case '`': out += "\\(ga"; break;
-        default: out += ch;
+        case '\\':
+            out += "\\e";
+            break;
+        case '-':
+            out += "\\-";
+            break;
+        case '\'':
+            out += "\\(aq";
+            break;
+        case '^':
+            out += "\\(ha";
+            break;
+        case '`':
+            out += "\\(ga";
+            break;
+        default:
+            out += ch;
         }
         line_start = ch == '\n';
     }
@@ -119,9 +130,9 @@ std::vector<Region> find_regions(const std::string& path, Format f, const std::s
             found.back().content = text.substr(found.back().from, at - found.back().from);
             inside = false;
         } else if (starts_with(line, f == Format::markdown ? "<!-- begin generated"
-                                                            : ".\\\" begin generated") ||
+                                                           : ".\\\" begin generated") ||
                    starts_with(line, f == Format::markdown ? "<!-- end generated"
-                                                            : ".\\\" end generated")) {
+                                                           : ".\\\" end generated")) {
             throw std::runtime_error(where + "a mark that is not one: " + line);
         }
         at = next;
@@ -148,11 +159,10 @@ bool is_figure(const std::string& number) {
     if (point == std::string::npos) {
         return false;
     }
-    std::string decimals = number.substr(point + 1, exponent == std::string::npos
-                                                        ? std::string::npos
-                                                        : exponent - point - 1);
-    const bool typed = decimals.find_first_not_of('0') == decimals.size() - 1 &&
-                       decimals.back() == '1';
+    std::string decimals = number.substr(
+        point + 1, exponent == std::string::npos ? std::string::npos : exponent - point - 1);
+    const bool typed =
+        decimals.find_first_not_of('0') == decimals.size() - 1 && decimals.back() == '1';
     return decimals.size() >= 4 && !typed;
 }
 
@@ -161,10 +171,11 @@ std::vector<std::string> stray_figures(const Document& d) {
     std::vector<std::string> found;
     std::string outside = d.text;
     for (auto r = d.regions.rbegin(); r != d.regions.rend(); ++r) {
-        outside.replace(r->from, r->to - r->from, std::string(
-            static_cast<std::size_t>(std::count(outside.begin() + static_cast<long>(r->from),
-                                                outside.begin() + static_cast<long>(r->to), '\n')),
-            '\n'));
+        outside.replace(r->from, r->to - r->from,
+                        std::string(static_cast<std::size_t>(std::count(
+                                        outside.begin() + static_cast<long>(r->from),
+                                        outside.begin() + static_cast<long>(r->to), '\n')),
+                                    '\n'));
     }
     if (d.format == Format::roff) {
         outside = replace_all(outside, "\\-", "-");
@@ -175,13 +186,14 @@ std::vector<std::string> stray_figures(const Document& d) {
         const std::string where = d.path + ":" + std::to_string(i + 1) + ": ";
         for (const std::string& output : {std::string("root is "), std::string("used ")}) {
             const std::size_t at = line.find(output);
-            const std::string after = at == std::string::npos ? "" : line.substr(at + output.size());
-            const bool number = !after.empty() &&
-                                (std::isdigit(static_cast<unsigned char>(after[0])) ||
-                                 (after.size() > 1 && after[0] == '-' &&
-                                  std::isdigit(static_cast<unsigned char>(after[1]))) ||
-                                 starts_with(after, "nan") || starts_with(after, "inf") ||
-                                 starts_with(after, "-inf"));
+            const std::string after =
+                at == std::string::npos ? "" : line.substr(at + output.size());
+            const bool number =
+                !after.empty() && (std::isdigit(static_cast<unsigned char>(after[0])) ||
+                                   (after.size() > 1 && after[0] == '-' &&
+                                    std::isdigit(static_cast<unsigned char>(after[1]))) ||
+                                   starts_with(after, "nan") || starts_with(after, "inf") ||
+                                   starts_with(after, "-inf"));
             if (number) {
                 found.push_back(where + "program output outside a region: " + line);
             }

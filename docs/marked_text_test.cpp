@@ -55,28 +55,52 @@ TEST_P(RegionMarks, AreFoundOrRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, RegionMarks,
     testing::Values(
-        Marks{"TwoMarkdownRegions", Format::markdown,
+        Marks{"TwoMarkdownRegions",
+              Format::markdown,
               "a\n<!-- begin generated: roots -->\n| x |\n<!-- end generated -->\nb\n"
               "<!-- begin generated: dialogue typed -->\n<!-- end generated -->\n",
-              {"roots", "dialogue typed"}, {"| x |\n", ""}},
-        Marks{"PageRegion", Format::roff,
+              {"roots", "dialogue typed"},
+              {"| x |\n", ""}},
+        Marks{"PageRegion",
+              Format::roff,
               ".PP\n.\\\" begin generated: domain\nIn binary64\n.\\\" end generated\n",
-              {"domain"}, {"In binary64\n"}},
-        Marks{"MarksShownIndentedAreNoMarks", Format::markdown,
-              "    <!-- begin generated: NAME -->\n    <!-- end generated -->\n", {}, {}},
-        Marks{"PageMarksInMarkdownAreText", Format::markdown,
-              ".\\\" begin generated: x\n", {}, {}},
-        Marks{"NestedRegion", Format::markdown,
-              "<!-- begin generated: a -->\n<!-- begin generated: b -->\n", {}, {},
+              {"domain"},
+              {"In binary64\n"}},
+        Marks{"MarksShownIndentedAreNoMarks",
+              Format::markdown,
+              "    <!-- begin generated: NAME -->\n    <!-- end generated -->\n",
+              {},
+              {}},
+        Marks{"PageMarksInMarkdownAreText", Format::markdown, ".\\\" begin generated: x\n", {}, {}},
+        Marks{"NestedRegion",
+              Format::markdown,
+              "<!-- begin generated: a -->\n<!-- begin generated: b -->\n",
+              {},
+              {},
               "doc:2: a region begins inside region `a`"},
-        Marks{"EndWithoutBegin", Format::roff, "x\n.\\\" end generated\n", {}, {},
+        Marks{"EndWithoutBegin",
+              Format::roff,
+              "x\n.\\\" end generated\n",
+              {},
+              {},
               "doc:2: a region ends that never began"},
-        Marks{"NeverEnds", Format::markdown, "\n<!-- begin generated: roots -->\n| x |\n",
-              {}, {}, "doc:2: region `roots` never ends"},
-        Marks{"MarkWithoutItsClose", Format::markdown, "<!-- begin generated: roots\n", {},
-              {}, "doc:1: the mark lacks its closing"},
-        Marks{"MisspelledEnd", Format::markdown,
-              "<!-- begin generated: a -->\n<!-- end generated-->\n", {}, {},
+        Marks{"NeverEnds",
+              Format::markdown,
+              "\n<!-- begin generated: roots -->\n| x |\n",
+              {},
+              {},
+              "doc:2: region `roots` never ends"},
+        Marks{"MarkWithoutItsClose",
+              Format::markdown,
+              "<!-- begin generated: roots\n",
+              {},
+              {},
+              "doc:1: the mark lacks its closing"},
+        Marks{"MisspelledEnd",
+              Format::markdown,
+              "<!-- begin generated: a -->\n<!-- end generated-->\n",
+              {},
+              {},
               "doc:2: a mark that is not one"}));
 
 struct Number {
@@ -92,17 +116,18 @@ TEST_P(Figures, AreToldFromTypedSettings) {
     EXPECT_EQ(docs::is_figure(GetParam().text), GetParam().figure) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, Figures,
-    testing::Values(Number{"1.480950", true}, Number{"0.000000", true},
-                    Number{"5.6e-309", true}, Number{"4.440892e-16", true},
-                    Number{"2.5e3", true}, Number{"0.1234", true},
-                    Number{"0.000001", false}, Number{"0.001", false}, Number{"1e-6", false},
-                    Number{"0.9", false}, Number{"1.5", false}, Number{"100", false},
-                    Number{"0.85", false}, Number{"2026", false}));
+INSTANTIATE_TEST_SUITE_P(Numbers, Figures,
+                         testing::Values(Number{"1.480950", true}, Number{"0.000000", true},
+                                         Number{"5.6e-309", true}, Number{"4.440892e-16", true},
+                                         Number{"2.5e3", true}, Number{"0.1234", true},
+                                         Number{"0.000001", false}, Number{"0.001", false},
+                                         Number{"1e-6", false}, Number{"0.9", false},
+                                         Number{"1.5", false}, Number{"100", false},
+                                         Number{"0.85", false}, Number{"2026", false}));
 
 TEST(StrayFigures, OnlyOutsideRegionsAreReported) {
-    docs::Document d{"README.md", Format::markdown,
+    docs::Document d{"README.md",
+                     Format::markdown,
                      "one\n"
                      "<!-- begin generated: roots -->\n"
                      "root is 1.480950 and 5.6e-309\n"

@@ -45,20 +45,19 @@
 namespace {
 
 using docs::Document;
-using docs::Format;
-using docs::Region;
-using docs::Runner;
-using docs::Table;
 using docs::find_regions;
+using docs::Format;
 using docs::format_g;
 using docs::lines_of;
+using docs::Region;
 using docs::replace_all;
 using docs::roff_escape;
 using docs::roff_unescape;
+using docs::Runner;
 using docs::starts_with;
 using docs::stray_figures;
+using docs::Table;
 using docs::trim;
-
 
 // ---------------------------------------------------------------------
 // What each kind of region holds.
@@ -227,30 +226,45 @@ std::string outcomes(Format f, const Region& r, Context& c) {
         "f exactly 0 at an end; none is known: no binary64 number next to the roots of f in "
         "[0.2, 3] gives it";
     const std::vector<Row> rows = {
-        {converged, "the usual ending: the interval, as a fraction of its first width, was "
-                    "narrower than the criteria at the start of step N", "1 1.5 0.000001 100 0.9"},
-        {converged, "the same test, met on an interval whose ends have the same sign of f: "
-                    "the estimates ran on to a root outside it", "1.5 2.2 0.000001 100 0.9"},
-        {converged, "the same test, met with a negative factor, whose stored values then "
-                    "bracket no change of sign", "1 1.5 0.000001 100 -1e-300"},
+        {converged,
+         "the usual ending: the interval, as a fraction of its first width, was "
+         "narrower than the criteria at the start of step N",
+         "1 1.5 0.000001 100 0.9"},
+        {converged,
+         "the same test, met on an interval whose ends have the same sign of f: "
+         "the estimates ran on to a root outside it",
+         "1.5 2.2 0.000001 100 0.9"},
+        {converged,
+         "the same test, met with a negative factor, whose stored values then "
+         "bracket no change of sign",
+         "1 1.5 0.000001 100 -1e-300"},
         {converged, "a criteria of 1 or more: met at the first step, by its first estimate",
          "1 2 2 100 0.9"},
         {"\nNo iterations,root was at lower range value", zero ? "f is exactly 0 at a" : no_zero,
          zero ? at_zero + " 1.5 0.000001 100 0.9" : ""},
         {"\nNo iterations, root was at upper range value", zero ? "f is exactly 0 at b" : no_zero,
          zero ? "1 " + at_zero + " 0.000001 100 0.9" : ""},
-        {exact_zero, "printed straight after the last prompt: a sign test met an exact zero, "
-                     "f exactly 0 at an estimate or a stored end value of exactly 0; none is "
-                     "known for this f", ""},
-        {"The function doesn't cross", "f has the same sign at both ends, and so has the first "
-                                       "estimate", "1 2 0.000001 100 0.9"},
-        {"The function doesn't cross", "f is not a number at an end (here 0, where 1/x is "
-                                       "infinite) or at an estimate", "0 1.5 0.000001 100 0.9"},
-        {"Excessive iterations", "factor 1, the plain method: one end stays put, the interval "
-                                 "stops shrinking, and the criteria is never met",
+        {exact_zero,
+         "printed straight after the last prompt: a sign test met an exact zero, "
+         "f exactly 0 at an estimate or a stored end value of exactly 0; none is "
+         "known for this f",
+         ""},
+        {"The function doesn't cross",
+         "f has the same sign at both ends, and so has the first "
+         "estimate",
+         "1 2 0.000001 100 0.9"},
+        {"The function doesn't cross",
+         "f is not a number at an end (here 0, where 1/x is "
+         "infinite) or at an estimate",
+         "0 1.5 0.000001 100 0.9"},
+        {"Excessive iterations",
+         "factor 1, the plain method: one end stays put, the interval "
+         "stops shrinking, and the criteria is never met",
          "1.5 2 0.000001 100 1"},
-        {"Excessive iterations", "a criteria below the spacing of binary64 numbers near the "
-                                 "root, as a fraction of the first width", "1 1.5 1e-16 100 0.9"},
+        {"Excessive iterations",
+         "a criteria below the spacing of binary64 numbers near the "
+         "root, as a fraction of the first width",
+         "1 1.5 1e-16 100 0.9"},
         {"Excessive iterations", "a limit of 0 or less: no step runs", "1 1.5 0.000001 0 0.9"},
     };
     Table t{"outcomes", {"message", "how it comes about", "replies", "root printed", "status"}, {}};
@@ -292,11 +306,12 @@ std::string replies_table(Format f, const Region& r, Context& c) {
         {"1 1.5 0.000001 100 0.9x", "a letter after the last number"},
         {"1 1.5", "the input ends early"},
     };
-    Table t{"replies", {"replies", "what is wrong", "standard error", "root printed", "status"}, {}};
+    Table t{
+        "replies", {"replies", "what is wrong", "standard error", "root printed", "status"}, {}};
     for (const auto& [replies, what] : rows) {
         const Runner::Piped run = c.run().piped(replies);
-        t.rows.push_back({code(replies), what, errors_cell(run.errors), code(ending_of(r, run).root),
-                          std::to_string(run.status)});
+        t.rows.push_back({code(replies), what, errors_cell(run.errors),
+                          code(ending_of(r, run).root), std::to_string(run.status)});
     }
     return docs::markdown(t);
 }
@@ -304,8 +319,8 @@ std::string replies_table(Format f, const Region& r, Context& c) {
 std::string domain_sentence(Format f) {
     const docs::Domain d = docs::domain();
     return sentence(
-        f, "In binary64, f is a number only for x from " + format_g("%.6g", d.smallest) +
-               " to " + format_g("%.6g", d.largest) +
+        f, "In binary64, f is a number only for x from " + format_g("%.6g", d.smallest) + " to " +
+               format_g("%.6g", d.largest) +
                ": below that, 1/x overflows to infinity and cos(1/x) is not a number; above "
                "it, x³ overflows and sin(x³) is not a number; at 0 and below, 1/x is infinite "
                "or x^0.2 has no value.");
@@ -319,11 +334,13 @@ std::string roots_inside(Format f, const Region& r) {
     if (!(words >> a >> b)) {
         unfit(r, "names no interval: roots-inside A B");
     }
-    const docs::Inside in = docs::inside(std::strtod(a.c_str(), nullptr),
-                                         std::strtod(b.c_str(), nullptr));
+    const docs::Inside in =
+        docs::inside(std::strtod(a.c_str(), nullptr), std::strtod(b.c_str(), nullptr));
     std::string near;
     for (std::size_t i = 0; i < in.roots.size(); ++i) {
-        near += (i == 0 ? "" : i + 1 == in.roots.size() ? " and " : ", ") +
+        near += (i == 0                     ? ""
+                 : i + 1 == in.roots.size() ? " and "
+                                            : ", ") +
                 format_g("%.6f", in.roots[i]);
     }
     const std::string count = std::to_string(in.roots.size());
@@ -442,8 +459,8 @@ std::string machine() {
     if (std::getline(version, debian)) {
         debian = "Debian " + debian;
     }
-    return cpu + " (" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores) under " +
-           debian + " and glibc " + gnu_get_libc_version();
+    return cpu + " (" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores) under " + debian +
+           " and glibc " + gnu_get_libc_version();
 }
 
 void check_run_cost(const Region& r, const Context& c) {
@@ -473,8 +490,8 @@ std::string run_cost(const Region& r, Context& c) {
 const std::string architectures_header =
     "| architecture | how it runs | outputs that differ from amd64 |";
 const std::vector<std::string> release_architectures = {
-    "amd64", "amd64 without FMA", "arm64", "armel", "armhf", "i386", "mips64el", "mipsel",
-    "ppc64el", "s390x"};
+    "amd64", "amd64 without FMA", "arm64",  "armel",   "armhf",
+    "i386",  "mips64el",          "mipsel", "ppc64el", "s390x"};
 
 std::vector<std::vector<std::string>> checked_architectures(const Region& r, const Context& c) {
     check_command(r, c, named_command(r, {"tools/"}));
@@ -482,8 +499,7 @@ std::vector<std::vector<std::string>> checked_architectures(const Region& r, con
     std::vector<std::string> names;
     for (const auto& row : rows) {
         if (row.size() != 3 || (row[2] != "(reference)" && !is_count(row[2]))) {
-            unfit(r, "a row that is not an architecture and a count: " +
-                         docs::markdown_line(row));
+            unfit(r, "a row that is not an architecture and a count: " + docs::markdown_line(row));
         }
         names.push_back(row[0]);
     }
@@ -537,8 +553,8 @@ std::string architectures_summary(Format f, const Region& r, Context& c) {
         }
     }
     const std::size_t n_at = command.find(" -n ");
-    const std::string n = n_at == std::string::npos ? "the default number of" :
-                                                      command.substr(n_at + 4);
+    const std::string n =
+        n_at == std::string::npos ? "the default number of" : command.substr(n_at + 4);
     std::string text = "In " + n + " random dialogues (`" + command + "`), the outputs that " +
                        "differed from amd64's were: ";
     bool first = true;
@@ -569,37 +585,63 @@ struct Maker {
 const std::map<std::string, Maker>& makers() {
     using docs::guide;
     static const std::map<std::string, Maker> all = {
-        {"roots", {Group::tables, [](Format f, const Region& r, Context&) {
-             return table(f, r, guide().roots); }, {}}},
-        {"other-intervals", {Group::tables, [](Format f, const Region& r, Context&) {
-             return table(f, r, guide().others); }, {}}},
-        {"factors", {Group::tables, [](Format f, const Region& r, Context&) {
-             return table(f, r, guide().factors); }, {}}},
-        {"factor-summary", {Group::tables, [](Format f, const Region&, Context&) {
-             return sentence(f, guide().factor_sentence); }, {}}},
-        {"criteria", {Group::tables, [](Format f, const Region& r, Context&) {
-             return table(f, r, guide().criteria); }, {}}},
-        {"criteria-edge", {Group::tables, [](Format f, const Region&, Context&) {
-             return sentence(f, guide().criteria_edge_sentence); }, {}}},
-        {"domain", {Group::tables, [](Format f, const Region&, Context&) {
-             return domain_sentence(f); }, {}}},
-        {"roots-inside", {Group::tables, [](Format f, const Region& r, Context&) {
-             return roots_inside(f, r); }, {}}},
+        {"roots",
+         {Group::tables,
+          [](Format f, const Region& r, Context&) { return table(f, r, guide().roots); },
+          {}}},
+        {"other-intervals",
+         {Group::tables,
+          [](Format f, const Region& r, Context&) { return table(f, r, guide().others); },
+          {}}},
+        {"factors",
+         {Group::tables,
+          [](Format f, const Region& r, Context&) { return table(f, r, guide().factors); },
+          {}}},
+        {"factor-summary",
+         {Group::tables,
+          [](Format f, const Region&, Context&) { return sentence(f, guide().factor_sentence); },
+          {}}},
+        {"criteria",
+         {Group::tables,
+          [](Format f, const Region& r, Context&) { return table(f, r, guide().criteria); },
+          {}}},
+        {"criteria-edge",
+         {Group::tables,
+          [](Format f, const Region&, Context&) {
+              return sentence(f, guide().criteria_edge_sentence);
+          },
+          {}}},
+        {"domain",
+         {Group::tables, [](Format f, const Region&, Context&) { return domain_sentence(f); }, {}}},
+        {"roots-inside",
+         {Group::tables,
+          [](Format f, const Region& r, Context&) { return roots_inside(f, r); },
+          {}}},
         {"architectures-summary", {Group::tables, architectures_summary, {}}},
         {"dialogue", {Group::dialogues, dialogue, {}}},
         {"outcomes", {Group::dialogues, outcomes, {}}},
         {"replies", {Group::dialogues, replies_table, {}}},
-        {"run-cost", {Group::machine, [](Format f, const Region& r, Context& c) {
-             if (f != Format::markdown) { unfit(r, "made for Markdown only"); }
-             return run_cost(r, c); }, check_run_cost}},
-        {"architectures", {Group::machine, [](Format f, const Region& r, Context& c) {
-             if (f != Format::markdown) { unfit(r, "made for Markdown only"); }
-             return architectures(r, c); }, [](const Region& r, const Context& c) {
-             checked_architectures(r, c); }}},
+        {"run-cost",
+         {Group::machine,
+          [](Format f, const Region& r, Context& c) {
+              if (f != Format::markdown) {
+                  unfit(r, "made for Markdown only");
+              }
+              return run_cost(r, c);
+          },
+          check_run_cost}},
+        {"architectures",
+         {Group::machine,
+          [](Format f, const Region& r, Context& c) {
+              if (f != Format::markdown) {
+                  unfit(r, "made for Markdown only");
+              }
+              return architectures(r, c);
+          },
+          [](const Region& r, const Context& c) { checked_architectures(r, c); }}},
     };
     return all;
 }
-
 
 // ---------------------------------------------------------------------
 // The command line.
@@ -629,8 +671,8 @@ std::string first_difference(const std::string& shown, const std::string& made) 
         const std::string left = i < a.size() ? a[i] : "(nothing)";
         const std::string right = i < b.size() ? b[i] : "(nothing)";
         if (left != right) {
-            return "line " + std::to_string(i + 1) + " of the region\n  the document has: " +
-                   left + "\n  the program gives: " + right;
+            return "line " + std::to_string(i + 1) + " of the region\n  the document has: " + left +
+                   "\n  the program gives: " + right;
         }
     }
     return "the line breaks";
@@ -655,8 +697,9 @@ int check(Context& c, const std::vector<std::string>& groups) {
                 continue;
             }
             const Group g = maker->second.group;
-            if (!wanted(g == Group::tables ? "tables" : g == Group::dialogues ? "dialogues"
-                                                                              : "machine")) {
+            if (!wanted(g == Group::tables      ? "tables"
+                        : g == Group::dialogues ? "dialogues"
+                                                : "machine")) {
                 continue;
             }
             ++checked;
@@ -667,9 +710,9 @@ int check(Context& c, const std::vector<std::string>& groups) {
                 }
                 const std::string made = maker->second.make(d.format, r, c);
                 if (made != r.content) {
-                    problems.push_back(where + "region `" + r.name +
-                                       "` is not what the program gives: " +
-                                       first_difference(r.content, made));
+                    problems.push_back(
+                        where + "region `" + r.name +
+                        "` is not what the program gives: " + first_difference(r.content, made));
                 }
             } catch (const std::exception& e) {
                 problems.push_back(where + e.what());
@@ -704,8 +747,8 @@ int update(Context& c, const std::vector<std::string>& names) {
             const auto maker = makers().find(r->kind());
             const bool named = std::find(names.begin(), names.end(), r->name) != names.end() ||
                                std::find(names.begin(), names.end(), r->kind()) != names.end();
-            if (maker == makers().end() || (names.empty() ? maker->second.group == Group::machine
-                                                          : !named)) {
+            if (maker == makers().end() ||
+                (names.empty() ? maker->second.group == Group::machine : !named)) {
                 continue;
             }
             try {

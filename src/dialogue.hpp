@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 #include "screen.hpp"
 
 namespace regula_falsi {
@@ -18,31 +18,28 @@ struct Settings {
     double relaxation_factor = 0.0;
 };
 
-// What a run found, for its exit status.
+// What a run found, for its exit status.  How the streams fared is the
+// screen's to say (Screen::errors), since the last write, the close, comes
+// after the run.
 struct Run {
     Settings settings;
     Solution solution{};
     Certificate certificate;
     bool reply_reported = false;  // a line said that a reply was not wholly taken
-    // The errno of the first failure to read the replies, or 0.  The end of
-    // input and a reply that is no number are no failures of the stream.
-    // How the writes fared is the screen's to say (Screen::write_error),
-    // since the last of them, the close, comes after the run.
-    int read_error = 0;
 };
 
 // Runs the whole dialogue once on `screen`.  Each reply that is not wholly
 // a number and each count out of range (until a line has said that every
 // later value counts as 0), and a root that is not certified, is reported
-// as it happens; the stream failures are left for the caller to report once the
-// dialogue's stream is closed.  None of them changes the dialogue:
-// after a failed read every later read stores nothing, as at the end of
-// input, and after a failed write it goes on.
+// as it happens; the stream failures are left for the caller to report once
+// the dialogue's stream is closed.  None of them changes the dialogue: after
+// a failed read every later read stores nothing, as at the end of input, and
+// after a failed write it goes on.
 Run run_dialogue(Screen& screen);
 
 // 0 for a certified root, 1 when there is none, 2 on trouble: a line about
 // a reply, or a stream failed.  Where several apply, the highest wins.
-int exit_status(const Run& run, const Screen& screen);
+int exit_status(const Run& run, const StreamErrors& errors);
 
 }  // namespace regula_falsi
 

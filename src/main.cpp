@@ -1,18 +1,6 @@
-#include <cstdio>
-#include <cstring>
-
 #include "dialogue.hpp"
+#include "messages.hpp"
 #include "screen.hpp"
-
-namespace {
-
-void report_errno(regula_falsi::Screen& screen, const char* what, int error) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%s: %s", what, std::strerror(error));
-    screen.report(line);
-}
-
-}  // namespace
 
 // The exit status says whether a root was found and certified (0), none
 // was (1), or there was trouble (2).  SIGPIPE keeps its default action; where
@@ -22,11 +10,12 @@ int main() {
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     screen.close_dialogue();
 
-    if (run.read_error != 0) {
-        report_errno(screen, "read error", run.read_error);
+    const regula_falsi::StreamErrors& errors = screen.errors();
+    if (errors.read != 0) {
+        screen.report(regula_falsi::read_error_line(errors.read).chars);
     }
-    if (screen.write_error() != 0) {
-        report_errno(screen, "write error", screen.write_error());
+    if (errors.write != 0) {
+        screen.report(regula_falsi::write_error_line(errors.write).chars);
     }
-    return regula_falsi::exit_status(run, screen);
+    return regula_falsi::exit_status(run, errors);
 }

@@ -205,6 +205,22 @@ bool convert(Text& text, Scan& scan, double& value) {
     return true;
 }
 
+// What every read does first.  After a failed read it does nothing, and
+// returns false.  Otherwise it clears errno, so that the errno of a failure
+// is the read's own, and skips white space; `ch` is then the first
+// character after it, or EOF.
+bool begin_reply(Replies& replies, int& ch) {
+    if (replies.read_error != 0) {
+        return false;
+    }
+    errno = 0;
+    ch = getc_unlocked(replies.stream);
+    while (is_space(ch)) {
+        ch = getc_unlocked(replies.stream);
+    }
+    return true;
+}
+
 // read_real once white space is behind it and `ch` is the first character
 // of the reply.
 Read read_real_from(Replies& replies, int ch, Text& text, double& value) {
@@ -241,8 +257,7 @@ bool is_space(int ch) {
 // A sign, a digit, a decimal point, or the first letter of "inf",
 // "infinity" or "nan", in either case.
 bool can_begin_a_real(int ch) {
-    return can_begin_a_count(ch) || ch == '.' || ch == 'i' || ch == 'I' || ch == 'n' ||
-           ch == 'N';
+    return can_begin_a_count(ch) || ch == '.' || ch == 'i' || ch == 'I' || ch == 'n' || ch == 'N';
 }
 
 bool can_begin_a_count(int ch) { return is_digit(ch) || ch == '+' || ch == '-'; }
@@ -252,15 +267,11 @@ bool Read::wholly_a_number() const {
 }
 
 Read read_real(Replies& replies, double& value) {
-    if (replies.read_error != 0) {
+    int ch = EOF;
+    if (!begin_reply(replies, ch)) {
         return {Reply::read_failed, EOF};
     }
     std::FILE* in = replies.stream;
-    errno = 0;
-    int ch = getc_unlocked(in);
-    while (is_space(ch)) {
-        ch = getc_unlocked(in);
-    }
     if (ch == EOF) {
         return ferror_unlocked(in) ? note_failure(replies) : Read{Reply::end_of_input, EOF};
     }
@@ -272,15 +283,11 @@ Read read_real(Replies& replies, double& value) {
 }
 
 Read read_iteration_count(Replies& replies, std::int32_t& value) {
-    if (replies.read_error != 0) {
+    int ch = EOF;
+    if (!begin_reply(replies, ch)) {
         return {Reply::read_failed, EOF};
     }
     std::FILE* in = replies.stream;
-    errno = 0;
-    int ch = getc_unlocked(in);
-    while (is_space(ch)) {
-        ch = getc_unlocked(in);
-    }
     bool negative = false;
     bool signed_reply = false;
     if (ch == '+' || ch == '-') {

@@ -7,15 +7,16 @@
 
 namespace regula_falsi {
 
-// Where the replies come from, and whether reading them has failed.
+// Where the replies come from, and where a failure to read them is kept.
 struct Replies {
     std::FILE* stream;
     // The errno of the first read that failed for a reason other than the
     // end of input or a reply that is no number (an I/O error, or a reply
     // too long to hold in memory); 0 while none has.  Once it is set, every
     // later read stores nothing, just as at the end of input, so that the
-    // replies after a lost one are never taken for the wrong values.
-    int read_error = 0;
+    // replies after a lost one are never taken for the wrong values.  It
+    // lives with the stream's owner, which reports it.
+    int& read_error;
 };
 
 // What one read met.  `taken` and `number_cut_short` store a value, and so

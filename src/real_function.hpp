@@ -4,7 +4,7 @@
 #ifndef REGULA_FALSI_REAL_FUNCTION_HPP
 #define REGULA_FALSI_REAL_FUNCTION_HPP
 
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 
 namespace regula_falsi {
 

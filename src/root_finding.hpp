@@ -4,9 +4,8 @@
 #define REGULA_FALSI_ROOT_FINDING_HPP
 
 #include <cstdint>
-#include <cstdio>
 
-#include "modified_regula_falsi.hpp"
+#include "search.hpp"
 #include "test_function.hpp"  // double test_function(double x)
 
 // Searches for a root of test_function between a and b.  Prints how the
@@ -18,10 +17,10 @@ double modified_regula_falsi(double a, double b, double convergence_criteria,
 
 namespace regula_falsi {
 
-// The same search, printing how it ended to `out` and telling the caller
-// all that the search found.
-Solution solve(double a, double b, double convergence_criteria,
-               std::int32_t max_iterations, double relaxation_factor, std::FILE* out);
+// The same search, printing nothing and telling the caller all that the
+// search found.
+Solution solve(double a, double b, double convergence_criteria, std::int32_t max_iterations,
+               double relaxation_factor);
 
 }  // namespace regula_falsi
 

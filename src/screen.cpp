@@ -57,8 +57,7 @@ ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
         termios settings{};
         if (tcgetattr(STDIN_FILENO, &settings) == 0) {
             const bool echoes = (settings.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
-            const bool echoes_line_breaks =
-                (settings.c_lflag & static_cast<tcflag_t>(ECHONL)) != 0;
+            const bool echoes_line_breaks = (settings.c_lflag & static_cast<tcflag_t>(ECHONL)) != 0;
             if (echoes || (echoes_line_breaks && ends_a_line)) {
                 screen->at_line_start_ = ends_a_line;
             }
@@ -67,21 +66,19 @@ ssize_t Screen::read_echoed(void* cookie, char* buffer, std::size_t size) {
     return n;
 }
 
-void Screen::show(std::string_view text) {
-    errno = 0;
-    std::fwrite(text.data(), 1, text.size(), dialogue_);
-    flush_dialogue(text.empty() ? at_line_start_ : text.back() == '\n');
-}
-
 // A failed flush throws away what it could not write, and only errno says
 // why, until the next call that sets it: so the error is taken right after
 // the flush that met it.
-void Screen::flush_dialogue(bool ends_a_line) {
+void Screen::show(std::string_view text) {
+    errno = 0;
+    std::fwrite(text.data(), 1, text.size(), dialogue_);
     std::fflush(dialogue_);
-    if (write_error_ == 0 && ferror_unlocked(dialogue_)) {
-        write_error_ = errno != 0 ? errno : EIO;
+    if (errors_.write == 0 && ferror_unlocked(dialogue_)) {
+        errors_.write = errno != 0 ? errno : EIO;
     }
-    at_line_start_ = ends_a_line;
+    if (!text.empty()) {
+        at_line_start_ = text.back() == '\n';
+    }
 }
 
 void Screen::report(const char* text) {
@@ -93,8 +90,8 @@ void Screen::report(const char* text) {
 
 void Screen::close_dialogue() {
     errno = 0;
-    if (std::fclose(dialogue_) != 0 && write_error_ == 0) {
-        write_error_ = errno != 0 ? errno : EIO;
+    if (std::fclose(dialogue_) != 0 && errors_.write == 0) {
+        errors_.write = errno != 0 ? errno : EIO;
     }
 }
 

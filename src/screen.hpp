@@ -5,12 +5,21 @@
 
 #include <sys/types.h>  // ssize_t
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
 
+#include "reading.hpp"
+
 namespace regula_falsi {
+
+// The errno of the first failure of each of the dialogue's streams, or 0
+// while it has none.  The end of input and a reply that is no number are no
+// failures of the stream.
+struct StreamErrors {
+    int read = 0;   // see Replies::read_error
+    int write = 0;  // the dialogue's writes, its close included
+};
 
 // The one owner of where the cursor is.  When standard output and
 // standard error are one terminal, a diagnostic must not run on from a
@@ -34,16 +43,12 @@ public:
     Screen(Screen&&) = delete;
     Screen& operator=(Screen&&) = delete;
 
-    // Where the replies are read from.
-    std::FILE* replies() const { return replies_; }
+    // Where the replies are read from, and where a failed read is kept.
+    Replies replies() { return {replies_, errors_.read}; }
 
     // Writes a text of the dialogue and flushes it, so that a prompt is on
     // the screen before the read that follows it waits.
     void show(std::string_view text);
-    // The same for a text that `print` writes to the stream it is given;
-    // `print` returns whether that text ended a line.
-    template <class Print>
-    void show_printed(Print print);
 
     // One diagnostic line: "regula-falsi: ", `text` and a line break.
     void report(const char* text);
@@ -51,27 +56,20 @@ public:
     // Closes the dialogue's stream, which can still fail, for instance on
     // a file system that reports a full disk only then.
     void close_dialogue();
-    // The errno of the first failure to write the dialogue, or 0.
-    int write_error() const { return write_error_; }
+    // How the streams fared; the write error is final once the dialogue's
+    // stream is closed.
+    const StreamErrors& errors() const { return errors_; }
 
 private:
     static ssize_t read_echoed(void* cookie, char* buffer, std::size_t size);
-    void flush_dialogue(bool ends_a_line);
 
     std::FILE* replies_;
     std::FILE* dialogue_;
     std::FILE* diagnostics_;
     bool shared_ = false;
     bool at_line_start_ = true;
-    int write_error_ = 0;
+    StreamErrors errors_;
 };
-
-template <class Print>
-void Screen::show_printed(Print print) {
-    errno = 0;
-    const bool ends_a_line = print(dialogue_);
-    flush_dialogue(ends_a_line);
-}
 
 }  // namespace regula_falsi
 

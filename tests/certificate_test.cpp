@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "modified_regula_falsi.hpp"
+#include "certificate.hpp"
 #include "real_function.hpp"
 
 namespace {
@@ -39,17 +39,13 @@ Sign exact_square_minus_two(double x) { return sign_of_square_minus(x, 2.0); }
 Sign exact_minus_one(double x) { return sign_of(x - 1.0); }
 Sign exact_minus_one_and_a_half(double x) { return sign_of(x - 1.5); }
 Sign exact_minus_one_and_a_quarter(double x) { return sign_of(x - 1.25); }
-Sign exact_minus_one_for_positive(double x) {
-    return x > 0.0 ? sign_of(x - 1.0) : Sign::undecided;
-}
+Sign exact_minus_one_for_positive(double x) { return x > 0.0 ? sign_of(x - 1.0) : Sign::undecided; }
 // Real functions that f as computed only comes near: each has its root a
 // little beyond the root of f, past the bracket that a search leaves.
 Sign exact_square_minus_a_little_more_than_two(double x) {
     return sign_of_square_minus(x, 2.0000001);
 }
-Sign exact_minus_a_little_more_than_one_and_a_quarter(double x) {
-    return sign_of(x - 1.2500001);
-}
+Sign exact_minus_a_little_more_than_one_and_a_quarter(double x) { return sign_of(x - 1.2500001); }
 
 int sign_calls = 0;
 
@@ -89,8 +85,8 @@ class Certificates : public testing::TestWithParam<CertificateCase> {};
 
 TEST_P(Certificates, CertifyOnlyARootThatTheSearchCanPromise) {
     const CertificateCase& c = GetParam();
-    const regula_falsi::Solution s = regula_falsi::search(
-        c.f, c.a, c.b, c.convergence_criteria, c.max_iterations, c.relaxation_factor);
+    const regula_falsi::Solution s = regula_falsi::search(c.f, c.a, c.b, c.convergence_criteria,
+                                                          c.max_iterations, c.relaxation_factor);
     ASSERT_EQ(s.outcome, c.outcome);
     sign_calls = 0;
     const regula_falsi::Certificate k = regula_falsi::certify(
@@ -110,54 +106,55 @@ const double inf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Searches, Certificates,
     testing::Values(
-        CertificateCase{"ConvergedInsideABracket", square_minus_two, exact_square_minus_two, 1, 2, 1e-6, 100, 0.9,
-                        Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"ConvergedInsideABracket", square_minus_two, exact_square_minus_two, 1, 2,
+                        1e-6, 100, 0.9, Outcome::converged, true, Doubt::none, Cause::none},
         // The estimate 1 + 1/7 lies outside the last ends [1 + 1/3, 2],
         // although those still bracket the root.
-        CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, exact_square_minus_two, 1, 2, 0.9, 100,
-                        -0.5, Outcome::converged, false, Doubt::not_bracketed,
+        CertificateCase{"NegativeFactorLeavesTheLastEnds", square_minus_two, exact_square_minus_two,
+                        1, 2, 0.9, 100, -0.5, Outcome::converged, false, Doubt::not_bracketed,
                         Cause::factor_outside_zero_to_one},
         // The kept interval shrinks to the single point 1 + 1/3.
-        CertificateCase{"NegativeFactorCollapsesTheInterval", square_minus_two, exact_square_minus_two, 1, 2, 1e-12, 100,
-                        -1e-300, Outcome::converged, false, Doubt::not_bracketed,
-                        Cause::factor_outside_zero_to_one},
+        CertificateCase{"NegativeFactorCollapsesTheInterval", square_minus_two,
+                        exact_square_minus_two, 1, 2, 1e-12, 100, -1e-300, Outcome::converged,
+                        false, Doubt::not_bracketed, Cause::factor_outside_zero_to_one},
         // The estimate 2 is no root, but one lies within 0.9 of it.
-        CertificateCase{"FactorOfZeroKeepsTheBracket", square_minus_two, exact_square_minus_two, 1, 2, 0.9, 100, 0.0,
-                        Outcome::converged, true, Doubt::none, Cause::none},
-        CertificateCase{"CriteriaAboveOneWithABracket", square_minus_two, exact_square_minus_two, 1, 2, 2, 100, 0.9,
-                        Outcome::converged, true, Doubt::none, Cause::none},
-        CertificateCase{"CriteriaOfOneWithABracket", square_minus_two, exact_square_minus_two, 1, 2, 1, 100, 0.9,
-                        Outcome::converged, true, Doubt::none, Cause::none},
-        CertificateCase{"CriteriaAboveOneWithoutABracket", square_minus_two, exact_square_minus_two, 2, 3, 2, 100, 0.9,
-                        Outcome::converged, false, Doubt::outside_interval,
+        CertificateCase{"FactorOfZeroKeepsTheBracket", square_minus_two, exact_square_minus_two, 1,
+                        2, 0.9, 100, 0.0, Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaAboveOneWithABracket", square_minus_two, exact_square_minus_two, 1,
+                        2, 2, 100, 0.9, Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaOfOneWithABracket", square_minus_two, exact_square_minus_two, 1, 2,
+                        1, 100, 0.9, Outcome::converged, true, Doubt::none, Cause::none},
+        CertificateCase{"CriteriaAboveOneWithoutABracket", square_minus_two, exact_square_minus_two,
+                        2, 3, 2, 100, 0.9, Outcome::converged, false, Doubt::outside_interval,
                         Cause::same_sign_at_both_ends},
         // Equal stored values put the secant's zero at infinity.
-        CertificateCase{"InfiniteEstimate", square_minus_two, exact_square_minus_two, -1, 1, 2, 100, 0.9,
-                        Outcome::converged, false, Doubt::infinite,
+        CertificateCase{"InfiniteEstimate", square_minus_two, exact_square_minus_two, -1, 1, 2, 100,
+                        0.9, Outcome::converged, false, Doubt::infinite,
                         Cause::same_sign_at_both_ends},
-        CertificateCase{"ExactZeroWhereFIsZero", minus_one_and_a_quarter, exact_minus_one_and_a_quarter, 1, 1.5, 1e-6, 100, 0.9,
-                        Outcome::exact_zero, true, Doubt::none, Cause::none},
+        CertificateCase{"ExactZeroWhereFIsZero", minus_one_and_a_quarter,
+                        exact_minus_one_and_a_quarter, 1, 1.5, 1e-6, 100, 0.9, Outcome::exact_zero,
+                        true, Doubt::none, Cause::none},
         // A tiny negative factor scales the stored value of a to 0, and the
         // sign test takes that for an exact zero at the estimate 1.
-        CertificateCase{"ExactZeroThroughAStoredZero", square_minus_two, exact_square_minus_two, 0, 2, 0, 100, -1e-320,
-                        Outcome::exact_zero, false, Doubt::not_bracketed,
+        CertificateCase{"ExactZeroThroughAStoredZero", square_minus_two, exact_square_minus_two, 0,
+                        2, 0, 100, -1e-320, Outcome::exact_zero, false, Doubt::not_bracketed,
                         Cause::factor_outside_zero_to_one},
-        CertificateCase{"NoIterationsAtA", minus_one, exact_minus_one, 1, 3, 1e-6, 100, 0.9, Outcome::root_at_a,
-                        true, Doubt::none, Cause::none},
-        CertificateCase{"NoIterationsAtB", minus_one_and_a_half, exact_minus_one_and_a_half, 1, 1.5, 1e-6, 100, 0.9,
-                        Outcome::root_at_b, true, Doubt::none, Cause::none},
-        CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, exact_minus_one, 1, 3, 1e-6, 0, 0.9,
+        CertificateCase{"NoIterationsAtA", minus_one, exact_minus_one, 1, 3, 1e-6, 100, 0.9,
                         Outcome::root_at_a, true, Doubt::none, Cause::none},
-        CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, exact_minus_one_for_positive, -1, 3, 2, 100, 0.9,
-                        Outcome::converged, false, Doubt::not_a_number,
+        CertificateCase{"NoIterationsAtB", minus_one_and_a_half, exact_minus_one_and_a_half, 1, 1.5,
+                        1e-6, 100, 0.9, Outcome::root_at_b, true, Doubt::none, Cause::none},
+        CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, exact_minus_one, 1, 3,
+                        1e-6, 0, 0.9, Outcome::root_at_a, true, Doubt::none, Cause::none},
+        CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, exact_minus_one_for_positive,
+                        -1, 3, 2, 100, 0.9, Outcome::converged, false, Doubt::not_a_number,
                         Cause::f_not_a_number_at_an_end},
         // The same sign at both ends, a factor outside (0, 1] and criteria
         // above 1 all hold; the one named is the first of them.
-        CertificateCase{"SameSignIsTheFirstCause", square_minus_two, exact_square_minus_two, 3, 4, 2, 100, -1,
-                        Outcome::converged, false, Doubt::outside_interval,
+        CertificateCase{"SameSignIsTheFirstCause", square_minus_two, exact_square_minus_two, 3, 4,
+                        2, 100, -1, Outcome::converged, false, Doubt::outside_interval,
                         Cause::same_sign_at_both_ends},
-        CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, exact_square_minus_two, 1, inf, 2, 100, 0.9,
-                        Outcome::no_sign_change, false, Doubt::none, Cause::none},
+        CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, exact_square_minus_two, 1, inf,
+                        2, 100, 0.9, Outcome::no_sign_change, false, Doubt::none, Cause::none},
         // The rule on the real function.  Its ends are proven: certified.
         // Where the real function has the same sign at the last ends, f as
         // computed notwithstanding, it is not.
@@ -170,22 +167,21 @@ INSTANTIATE_TEST_SUITE_P(
         // d of 0 or below the spacing of binary64 at 1.25 there is no
         // bracket, and with the real root beyond d there is no change of sign.
         CertificateCase{"ExactZeroWithCriteriaZero", minus_one_and_a_quarter,
-                        exact_minus_one_and_a_quarter, 1, 1.5, 0, 100, 0.9,
-                        Outcome::exact_zero, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
+                        exact_minus_one_and_a_quarter, 1, 1.5, 0, 100, 0.9, Outcome::exact_zero,
+                        false, Doubt::not_bracketed, Cause::rounding_hides_the_sign},
         CertificateCase{"ExactZeroWithinLessThanTheSpacing", minus_one_and_a_quarter,
-                        exact_minus_one_and_a_quarter, 1, 1.5, 1e-17, 100, 0.9,
+                        exact_minus_one_and_a_quarter, 1, 1.5, 1e-17, 100, 0.9, Outcome::exact_zero,
+                        false, Doubt::not_bracketed, Cause::rounding_hides_the_sign},
+        CertificateCase{"ExactZeroOfFAsComputedOnly", minus_one_and_a_quarter,
+                        exact_minus_a_little_more_than_one_and_a_quarter, 1, 1.5, 1e-7, 100, 0.9,
                         Outcome::exact_zero, false, Doubt::not_bracketed,
                         Cause::rounding_hides_the_sign},
-        CertificateCase{"ExactZeroOfFAsComputedOnly", minus_one_and_a_quarter,
-                        exact_minus_a_little_more_than_one_and_a_quarter, 1, 1.5, 1e-7, 100,
-                        0.9, Outcome::exact_zero, false, Doubt::not_bracketed,
+        CertificateCase{"NoIterationsWithCriteriaZero", minus_one, exact_minus_one, 1, 3, 0, 100,
+                        0.9, Outcome::root_at_a, false, Doubt::not_bracketed,
                         Cause::rounding_hides_the_sign},
-        CertificateCase{"NoIterationsWithCriteriaZero", minus_one, exact_minus_one, 1, 3, 0,
-                        100, 0.9, Outcome::root_at_a, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
-        CertificateCase{"FailureHasNothingToCertify", square_minus_two, exact_square_minus_two, 1, 2, 1e-6, 3, 0.9,
-                        Outcome::iteration_limit, false, Doubt::none, Cause::none}),
+        CertificateCase{"FailureHasNothingToCertify", square_minus_two, exact_square_minus_two, 1,
+                        2, 1e-6, 3, 0.9, Outcome::iteration_limit, false, Doubt::none,
+                        Cause::none}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The promise itself: wherever a converged search is certified, a root of
@@ -200,14 +196,14 @@ TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
                 for (double factor : {-1.0, -0.5, 0.0, 0.1, 0.5, 0.9, 1.0, 2.0}) {
                     const regula_falsi::Solution s =
                         regula_falsi::search(square_minus_two, a, b, criteria, 200, factor);
-                    const regula_falsi::Certificate k = regula_falsi::certify(
-                        square_minus_two, KnownSigns{exact_square_minus_two}, s, a, b,
-                        criteria, factor);
+                    const regula_falsi::Certificate k =
+                        regula_falsi::certify(square_minus_two, KnownSigns{exact_square_minus_two},
+                                              s, a, b, criteria, factor);
                     if (k.certified) {
                         ++certified;
                         EXPECT_LE(std::fabs(s.root - root), criteria * std::fabs(b - a))
-                            << "a " << a << ", b " << b << ", criteria " << criteria
-                            << ", factor " << factor;
+                            << "a " << a << ", b " << b << ", criteria " << criteria << ", factor "
+                            << factor;
                     }
                 }
             }

@@ -21,7 +21,7 @@ struct ReplyCase {
     int question;  // which prompt, from 0
     std::string reply;
     std::string follows;
-    std::string lines;  // the whole of standard error, each "regula-falsi: " omitted
+    std::string lines;   // the whole of standard error, each "regula-falsi: " omitted
     const char* stored;  // as %.17g or %d shows it
 };
 
@@ -65,7 +65,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     EXPECT_EQ(errors.text(), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
-    EXPECT_EQ(regula_falsi::exit_status(run, screen) == 2, !c.lines.empty())
+    EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()) == 2, !c.lines.empty())
         << "a line about a reply, and only such a line, is trouble";
 }
 
@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "2147483647"},
         ReplyCase{"CountBeyondTheRangeWithAFraction", 3, "4294967296.5", "",
                   "the reply for max iterations is out of range and not a number; it counts "
-                  "as 2147483647" + rest_goes_on,
+                  "as 2147483647" +
+                      rest_goes_on,
                   "2147483647"},
         // At the last prompt no later value is left to speak of.
         ReplyCase{"LastReplyRunningOn", 4, "0.9x", "",

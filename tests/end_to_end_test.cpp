@@ -13,8 +13,7 @@ const std::string typical_ending =
 const std::string no_crossing_ending =
     "The function doesn't cross the x-axis in this interval."
     "Root will be set to zero.  Try again.\nroot is 0.000000";
-const std::string excessive_ending =
-    "Excessive iterations.  Root set to zero.\nroot is 0.000000";
+const std::string excessive_ending = "Excessive iterations.  Root set to zero.\nroot is 0.000000";
 
 // The diagnostics, and the exit status that goes with each.
 constexpr int found = 0;
@@ -22,12 +21,14 @@ constexpr int not_found = 1;
 constexpr int trouble = 2;
 
 std::string line(const std::string& text) { return "regula-falsi: " + text + "\n"; }
-std::string not_a_number(const std::string& value, const std::string& counts_as = "it and every later value count as 0") {
+std::string not_a_number(const std::string& value,
+                         const std::string& counts_as = "it and every later value count as 0") {
     return line("the reply for " + value + " is not a number; " + counts_as);
 }
 std::string input_ended(const std::string& value) {
-    return line("the input ended before the reply for " + value +
-                (value == name_factor ? "; it counts as 0" : "; it and every later value count as 0"));
+    return line(
+        "the input ended before the reply for " + value +
+        (value == name_factor ? "; it counts as 0" : "; it and every later value count as 0"));
 }
 std::string untrusted(const std::string& what, const std::string& why) {
     return line("the root printed " + what + ": " + why);
@@ -67,21 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"CriteriaAboveOne", "1\n1.5\n2\n100\n0.9\n",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // Every read fails on the x, so all five values stay 0.
-        Session{"NotANumberAtFirstPrompt", "x\n1.5\n0.000001\n100\n0.9\n",
-                excessive_ending, not_a_number(name_a), trouble},
+        Session{"NotANumberAtFirstPrompt", "x\n1.5\n0.000001\n100\n0.9\n", excessive_ending,
+                not_a_number(name_a), trouble},
         // The criteria and the count stay 0; the count of 0 runs no iteration.
-        Session{"NotANumberAtLaterPrompt", "1\n1.5\nabc\n100\n0.9\n",
-                excessive_ending, not_a_number(name_criteria), trouble},
+        Session{"NotANumberAtLaterPrompt", "1\n1.5\nabc\n100\n0.9\n", excessive_ending,
+                not_a_number(name_criteria), trouble},
         Session{"EndOfInputAfterTwoValues", "1\n1.5\n", excessive_ending,
                 input_ended(name_criteria), trouble},
         // 4294967295 saturates to INT32_MAX iterations; read as -1 it would
         // allow none.
-        Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9",
-                typical_ending,
+        Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9", typical_ending,
                 line("the reply for max iterations is out of range; it counts as 2147483647"),
                 trouble},
-        Session{"IterationCountBelow32Bits", "1 1.5 0.000001 -4294967295 0.9",
-                excessive_ending,
+        Session{"IterationCountBelow32Bits", "1 1.5 0.000001 -4294967295 0.9", excessive_ending,
                 line("the reply for max iterations is out of range; it counts as -2147483648"),
                 trouble},
         // 1e400 is infinite: with infinite criteria the first estimate is
@@ -90,22 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // An infinite end makes the relative width NaN, which never
         // converges; read as the largest finite value it would.
-        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending, "",
-                not_found},
+        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending, "", not_found},
         // Bad input of every kind still gives the whole dialogue and a
         // defined root line.
         Session{"EmptyInput", "", excessive_ending, input_ended(name_a), trouble},
-        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended(name_a),
-                trouble},
-        Session{"NulByteStopsTheReading", std::string("1\0" "1.5 0.000001 100 0.9", 21),
+        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended(name_a), trouble},
+        Session{"NulByteStopsTheReading",
+                std::string("1\0"
+                            "1.5 0.000001 100 0.9",
+                            21),
                 excessive_ending, not_a_number(name_a, "it counts as 1 and every later value as 0"),
                 trouble},
         // A relaxation factor of 0 wipes out the stored value of the end that
         // stays, and the search then runs to its limit.
-        Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20),
-                excessive_ending, not_a_number(name_factor, "it counts as 0"), trouble},
-        Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9",
-                excessive_ending, not_a_number(name_a), trouble},
+        Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20), excessive_ending,
+                not_a_number(name_factor, "it counts as 0"), trouble},
+        Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9", excessive_ending,
+                not_a_number(name_a), trouble},
         Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending,
                 not_a_number(name_a, "it counts as 1 and every later value as 0"), trouble},
         // "1.5.5" reads as 1.5 and then .5, which becomes b; [0.5, 1.5] holds
@@ -113,29 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"TwoDecimalPoints", "1.5.5 0.000001 100 0.9",
                 "\nModified Regula Falsi Method used 9 iterations.\nroot is 1.480950",
                 not_a_number(name_a, "it counts as 1.5" + to_the_next), trouble},
-        Session{"ThousandDigitMantissa",
-                "1 1.5" + std::string(997, '0') + "1 0.000001 100 0.9", typical_ending},
-        Session{"ThousandDigitIterationCount",
-                "1 1.5 0.000001 " + std::string(1000, '9') + " 0.9", typical_ending,
+        Session{"ThousandDigitMantissa", "1 1.5" + std::string(997, '0') + "1 0.000001 100 0.9",
+                typical_ending},
+        Session{"ThousandDigitIterationCount", "1 1.5 0.000001 " + std::string(1000, '9') + " 0.9",
+                typical_ending,
                 line("the reply for max iterations is out of range; it counts as 2147483647"),
                 trouble},
-        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending, "",
+        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending, "", not_found},
+        Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9", excessive_ending, "",
                 not_found},
-        Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9",
-                excessive_ending, "", not_found},
-        Session{"LargestIterationCount", "1 1.5 0.000001 2147483647 0.9",
-                typical_ending},
-        Session{"SignsAndExponentsEverywhere", "+1 +15e-1 +1E-6 +100 +9e-1",
-                typical_ending},
+        Session{"LargestIterationCount", "1 1.5 0.000001 2147483647 0.9", typical_ending},
+        Session{"SignsAndExponentsEverywhere", "+1 +15e-1 +1E-6 +100 +9e-1", typical_ending},
         // Criteria of -1e-6 never converge, and the count reads "1e2" as 1,
         // leaving "e2" to fail the last read.
-        Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9",
-                excessive_ending,
+        Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9", excessive_ending,
                 not_a_number(name_count, "it counts as 1 and every later value as 0"), trouble},
         // The "+" is used up; "-100" then goes to the factor.
-        Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9",
-                excessive_ending, not_a_number(name_count, "it counts as 0" + to_the_next),
-                trouble},
+        Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9", excessive_ending,
+                not_a_number(name_count, "it counts as 0" + to_the_next), trouble},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
         // "1e-" is a typo for a criteria of 1e-6, not the criteria 1 that
         // "%lf" makes of it.
@@ -244,26 +239,24 @@ TEST_P(LostReplies, AreReportedOnceAndCountAsTrouble) {
         const ProgramRun run =
             run_program(r.replies_before + (by_a_letter ? "q 1.5 0.000001 100 0.9\n" : ""));
         EXPECT_EQ(run.output, piped_prompts() + excessive_ending);
-        const std::string at_a_letter =
-            r.value == std::string(name_factor)
-                ? not_a_number(r.value, "it counts as 0")
-                : not_a_number(r.value);
+        const std::string at_a_letter = r.value == std::string(name_factor)
+                                            ? not_a_number(r.value, "it counts as 0")
+                                            : not_a_number(r.value);
         EXPECT_EQ(run.errors, by_a_letter ? at_a_letter : input_ended(r.value));
         EXPECT_EQ(run.exit_status, trouble);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachReply, LostReplies,
-    testing::Values(LostReply{name_a, ""}, LostReply{name_b, "1 "},
-                    LostReply{name_criteria, "1 1.5 "},
-                    LostReply{name_count, "1 1.5 0.000001 "},
-                    LostReply{name_factor, "1 1.5 0.000001 100 "}),
-    [](const auto& row) {
-        std::string name = row.param.value;
-        std::erase(name, ' ');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EachReply, LostReplies,
+                         testing::Values(LostReply{name_a, ""}, LostReply{name_b, "1 "},
+                                         LostReply{name_criteria, "1 1.5 "},
+                                         LostReply{name_count, "1 1.5 0.000001 "},
+                                         LostReply{name_factor, "1 1.5 0.000001 100 "}),
+                         [](const auto& row) {
+                             std::string name = row.param.value;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 // Failures of the streams themselves.  The dialogue runs on (after a read
 // failure, as at the end of input), and the run ends with one diagnostic
@@ -296,22 +289,43 @@ const std::string as_at_end_of_input = piped_prompts() + excessive_ending;
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, StreamFaults,
-    testing::Values(
-        StreamFault{"OutputToAFullDevice", typical_replies, {Input::file, Output::full_device},
-                    "", "regula-falsi: write error: No space left on device\n", trouble},
-        StreamFault{"OutputClosed", typical_replies, {Input::file, Output::closed}, "",
-                    "regula-falsi: write error: Bad file descriptor\n", trouble},
-        StreamFault{"InputClosed", typical_replies, {Input::closed, Output::pipe},
-                    as_at_end_of_input,
-                    "regula-falsi: read error: Bad file descriptor\n", trouble},
-        StreamFault{"InputIsADirectory", "", {Input::directory, Output::pipe},
-                    as_at_end_of_input, "regula-falsi: read error: Is a directory\n", trouble},
-        StreamFault{"PipeClosedEarlyWithSigpipeIgnored", typical_replies,
-                    {Input::file, Output::pipe_closed_early, true}, "",
-                    "regula-falsi: write error: Broken pipe\n", trouble},
-        // SIGPIPE keeps its default action, which ends the program at once.
-        StreamFault{"PipeClosedEarlyEndsTheProgramBySignal", typical_replies,
-                    {Input::file, Output::pipe_closed_early, false}, "", "", -1}),
+    testing::Values(StreamFault{"OutputToAFullDevice",
+                                typical_replies,
+                                {Input::file, Output::full_device},
+                                "",
+                                "regula-falsi: write error: No space left on device\n",
+                                trouble},
+                    StreamFault{"OutputClosed",
+                                typical_replies,
+                                {Input::file, Output::closed},
+                                "",
+                                "regula-falsi: write error: Bad file descriptor\n",
+                                trouble},
+                    StreamFault{"InputClosed",
+                                typical_replies,
+                                {Input::closed, Output::pipe},
+                                as_at_end_of_input,
+                                "regula-falsi: read error: Bad file descriptor\n",
+                                trouble},
+                    StreamFault{"InputIsADirectory",
+                                "",
+                                {Input::directory, Output::pipe},
+                                as_at_end_of_input,
+                                "regula-falsi: read error: Is a directory\n",
+                                trouble},
+                    StreamFault{"PipeClosedEarlyWithSigpipeIgnored",
+                                typical_replies,
+                                {Input::file, Output::pipe_closed_early, true},
+                                "",
+                                "regula-falsi: write error: Broken pipe\n",
+                                trouble},
+                    // SIGPIPE keeps its default action, which ends the program at once.
+                    StreamFault{"PipeClosedEarlyEndsTheProgramBySignal",
+                                typical_replies,
+                                {Input::file, Output::pipe_closed_early, false},
+                                "",
+                                "",
+                                -1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 #if defined(__SANITIZE_ADDRESS__)

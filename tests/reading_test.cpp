@@ -41,7 +41,8 @@ TEST_P(IterationCountReading, ConsumesWhatPercentDWouldAndSaturates) {
     const CountCase& c = GetParam();
     MemoryInput in(c.input);
     std::int32_t value = untouched;
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     EXPECT_EQ(regula_falsi::read_iteration_count(replies, value).reply, c.reply);
     EXPECT_EQ(value, c.stored);
     EXPECT_EQ(in.rest(), c.rest);
@@ -51,10 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, IterationCountReading,
     testing::Values(
         CountCase{"100\n0.9", 100, "\n0.9", Reply::taken},
-        CountCase{" \t\r\n\v\f 42 x", 42, " x", Reply::taken},
-        CountCase{"+7", 7, "", Reply::taken},
-        CountCase{"-7.5", -7, ".5", Reply::taken},
-        CountCase{"007", 7, "", Reply::taken},
+        CountCase{" \t\r\n\v\f 42 x", 42, " x", Reply::taken}, CountCase{"+7", 7, "", Reply::taken},
+        CountCase{"-7.5", -7, ".5", Reply::taken}, CountCase{"007", 7, "", Reply::taken},
         CountCase{"2147483647", int32_max, "", Reply::taken},
         CountCase{"2147483648", int32_max, "", Reply::taken},
         CountCase{"4294967295", int32_max, "", Reply::taken},
@@ -73,12 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"-", untouched, "", Reply::not_a_number}));
 
 TEST(IterationCountReading, LeavesNulBytesInTheInput) {
-    MemoryInput in(std::string("\0" "5", 2));
+    MemoryInput in(
+        std::string("\0"
+                    "5",
+                    2));
     std::int32_t value = untouched;
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     regula_falsi::read_iteration_count(replies, value);
     EXPECT_EQ(value, untouched);
-    EXPECT_EQ(in.rest(), std::string("\0" "5", 2));
+    EXPECT_EQ(in.rest(), std::string("\0"
+                                     "5",
+                                     2));
 }
 
 TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
@@ -86,7 +91,8 @@ TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
     double big = 0.0;
     double negative_big = 0.0;
     double next = 0.0;
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     regula_falsi::read_real(replies, big);
     regula_falsi::read_real(replies, negative_big);
     regula_falsi::read_real(replies, next);
@@ -98,7 +104,8 @@ TEST(RealReading, OutOfRangeRealsBecomeInfinitiesAndLaterReadsGoOn) {
 TEST(RealReading, FailedReadStoresNothingAndLeavesTheCharacter) {
     MemoryInput in("abc 1");
     double value = 7.0;
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     regula_falsi::read_real(replies, value);
     EXPECT_EQ(value, 7.0);
     EXPECT_EQ(in.rest(), "abc 1");
@@ -142,7 +149,8 @@ private:
 TEST(ReadFailure, IsKeptAndEveryLaterReadStoresNothing) {
     for (bool count_first : {false, true}) {
         FailingOnceInput in("2.5 7 2.5 7");
-        regula_falsi::Replies replies{in.stream()};
+        int read_error = 0;
+        regula_falsi::Replies replies{in.stream(), read_error};
         double real = 1.0;
         std::int32_t count = 1;
         for (int i = 0; i < 2; ++i) {
@@ -154,7 +162,7 @@ TEST(ReadFailure, IsKeptAndEveryLaterReadStoresNothing) {
                 regula_falsi::read_iteration_count(replies, count);
             }
         }
-        EXPECT_EQ(replies.read_error, EIO) << "count first: " << count_first;
+        EXPECT_EQ(read_error, EIO) << "count first: " << count_first;
         EXPECT_EQ(real, 1.0) << "count first: " << count_first;
         EXPECT_EQ(count, 1) << "count first: " << count_first;
     }
@@ -183,7 +191,8 @@ CountRead read_with_the_c_library(const std::string& input) {
 
 CountRead read_with_read_iteration_count(const std::string& input) {
     MemoryInput in(input);
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     std::int32_t value = untouched;
     regula_falsi::read_iteration_count(replies, value);
     return {value, in.rest()};
@@ -203,8 +212,7 @@ TEST(IterationCountReading, ConsumesExactlyWhatTheCLibraryConsumes) {
         std::vector<std::size_t> digits(length, 0);
         std::string input(length, alphabet[0]);
         for (bool more = true; more; ++compared) {
-            ASSERT_EQ(read_with_read_iteration_count(input),
-                      read_with_the_c_library(input))
+            ASSERT_EQ(read_with_read_iteration_count(input), read_with_the_c_library(input))
                 << "first string that differs: " << testing::PrintToString(input);
             more = false;
             for (std::size_t i = 0; i < length && !more; ++i) {
@@ -238,7 +246,8 @@ RealRead real_read(const std::string& input, bool with_the_c_library) {
     if (with_the_c_library) {
         converted = std::fscanf(in.stream(), "%lf", &value) == 1;
     } else {
-        regula_falsi::Replies replies{in.stream()};
+        int read_error = 0;
+        regula_falsi::Replies replies{in.stream(), read_error};
         const Reply reply = regula_falsi::read_real(replies, value).reply;
         converted = reply == Reply::taken || reply == Reply::number_cut_short;
     }
@@ -281,14 +290,16 @@ TEST(RealReading, ConsumesAndStoresExactlyWhatTheCLibraryDoes) {
 TEST(RealReading, TellsANumberCutShortFromAWholeOne) {
     for (const char* cut_short : {"1e", "1e+", "1.5E-", "0x1p", "0x1P+", "0x."}) {
         MemoryInput in(cut_short);
-        regula_falsi::Replies replies{in.stream()};
+        int read_error = 0;
+        regula_falsi::Replies replies{in.stream(), read_error};
         double value = 0.0;
         EXPECT_EQ(regula_falsi::read_real(replies, value).reply, Reply::number_cut_short)
             << cut_short;
     }
     for (const char* whole : {"1e5", "-0x1p3", "0x1.", "infinity", "-nan", ".5"}) {
         MemoryInput in(whole);
-        regula_falsi::Replies replies{in.stream()};
+        int read_error = 0;
+        regula_falsi::Replies replies{in.stream(), read_error};
         double value = 0.0;
         EXPECT_EQ(regula_falsi::read_real(replies, value).reply, Reply::taken) << whole;
     }

@@ -48,15 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         KnownSign{"-0.00025", 1322.536377133897, Sign::negative},
         KnownSign{"1.9e-17 in binary64, -5.7e-18", 0.07073044045443513, Sign::negative},
         KnownSign{"-9.7e-16", 0.07073044045443512, Sign::negative},
-        KnownSign{"0.18 in binary64, -0.074: 1/x rounded loses cos(1/x)",
-                  7.461394980018954e-19, Sign::negative},
+        KnownSign{"0.18 in binary64, -0.074: 1/x rounded loses cos(1/x)", 7.461394980018954e-19,
+                  Sign::negative},
         KnownSign{"-0.42", 7.451680686065281e-19, Sign::negative},
         KnownSign{"-0.19 in binary64, 0.43", 1e-19, Sign::positive},
         KnownSign{"0.38: 1/x is 1e300", 1e-300, Sign::positive},
         KnownSign{"NaN in binary64, -0.45: the smallest subnormal", 5e-324, Sign::negative},
         KnownSign{"e^x overflows binary64: -0.76", 800.0, Sign::negative},
-        KnownSign{"-0.82 in binary64, 0.29: x^3 rounded loses the sine", 1e100,
-                  Sign::positive},
+        KnownSign{"-0.82 in binary64, 0.29: x^3 rounded loses the sine", 1e100, Sign::positive},
         KnownSign{"x^3 overflows binary64: 0.98", 1e200, Sign::positive},
         KnownSign{"the largest binary64: 0.13", std::numeric_limits<double>::max(),
                   Sign::positive}),
@@ -64,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProvenSigns, AreUndecidedWhereTheRealFHasNoValue) {
     const double inf = std::numeric_limits<double>::infinity();
-    for (const double x : {0.0, -0.0, -1.0, -5e-324, inf, -inf,
-                           std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double x :
+         {0.0, -0.0, -1.0, -5e-324, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_EQ(regula_falsi::proven_sign(x), Sign::undecided) << "x = " << x;
     }
 }
@@ -105,10 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
         Within{"EachEndRoundedInwards", 1.0, 0.1, 0.0, 1.0, {0.9, 0x1.1999999999999p+0}},
         // |b - a| is 0.25 - 2^-60, which binary64 rounds up to 0.25: the
         // ends 0.75 and 1.25 would lie farther than d.
-        Within{"WidthTakenExactly", 1.0, 1.0, 0x1p-60, 0.25,
+        Within{"WidthTakenExactly",
+               1.0,
+               1.0,
+               0x1p-60,
+               0.25,
                {0x1.8000000000001p-1, 0x1.3ffffffffffffp+0}},
         // b - a overflows binary64; d is 3.6e8.
-        Within{"WidthBeyondBinary64", 1.0, 1e-300, -largest, largest,
+        Within{"WidthBeyondBinary64",
+               1.0,
+               1e-300,
+               -largest,
+               largest,
                {-0x1.56e1fc1f8f358p+28, 0x1.56e1fc3f8f358p+28}},
         // d is 1.5 * 2^-53: the spacing below 1, not the one above it.
         Within{"OneSideBelowTheSpacing", 1.0, 0x1.8p-53, 0.0, 1.0, {0x1.fffffffffffffp-1, 1.0}},

@@ -9,10 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "memory_file.hpp"
-#include "modified_regula_falsi.hpp"
-#include "outcome_message.hpp"
+#include "messages.hpp"
 #include "root_finding.hpp"
+#include "search.hpp"
 #include "six_decimals.hpp"
 
 namespace {
@@ -27,12 +26,10 @@ const std::string no_crossing =
     "Root will be set to zero.  Try again.";
 const std::string excessive = "Excessive iterations.  Root set to zero.";
 std::string converged(int iterations) {
-    return "\nModified Regula Falsi Method used " + std::to_string(iterations) +
-           " iterations.";
+    return "\nModified Regula Falsi Method used " + std::to_string(iterations) + " iterations.";
 }
 std::string exact_zero(int iterations) {
-    return "Modified Regula Falsi Method used " + std::to_string(iterations) +
-           " iterations.";
+    return "Modified Regula Falsi Method used " + std::to_string(iterations) + " iterations.";
 }
 
 struct Problem {
@@ -53,13 +50,11 @@ using regula_falsi::Outcome;
 
 class SolverProblems : public testing::TestWithParam<Problem> {};
 
-TEST_P(SolverProblems, PrintOneOutcomeAndReturnItsRoot) {
+TEST_P(SolverProblems, EndInOneOutcomeAndReturnItsRoot) {
     const Problem& p = GetParam();
-    MemoryOutput out;
-    const regula_falsi::Solution solution =
-        regula_falsi::solve(p.a, p.b, p.convergence_criteria, p.max_iterations,
-                            p.relaxation_factor, out.stream());
-    EXPECT_EQ(out.text(), p.message);
+    const regula_falsi::Solution solution = regula_falsi::solve(
+        p.a, p.b, p.convergence_criteria, p.max_iterations, p.relaxation_factor);
+    EXPECT_EQ(regula_falsi::outcome_message(solution).text(), p.message);
     EXPECT_EQ(solution.outcome, p.outcome);
     EXPECT_EQ(six_decimals(solution.root), p.root);
     if (!regula_falsi::is_success(p.outcome)) {
@@ -69,56 +64,67 @@ TEST_P(SolverProblems, PrintOneOutcomeAndReturnItsRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllOutcomes, SolverProblems,
-    testing::Values(
-        Problem{"TypicalRun", 1, 1.5, 1e-6, 100, 0.9, converged(8), Outcome::converged, "1.480950"},
-        Problem{"HalfRelaxation", 1, 1.5, 1e-6, 100, 0.5, converged(19), Outcome::converged, "1.480950"},
-        Problem{"SwappedEnds", 1.5, 1, 1e-6, 100, 0.9, converged(8), Outcome::converged, "1.480950"},
-        Problem{"PlainRegulaFalsi", 1, 1.5, 1e-6, 100, 1.0, converged(9), Outcome::converged, "1.480950"},
-        Problem{"CriteriaAboveOneStopsAtFirstEstimate", 1, 1.5, 2, 100, 0.9,
-                converged(1), Outcome::converged, "1.441089"},
-        // The first update replaces a and scales fb: the width left at the
-        // second iteration is (1.5 - 1.441089) / 0.5, below one half.
-        Problem{"SecondEstimateFollowsFirstUpdate", 1, 1.5, 0.5, 100, 0.9,
-                converged(2), Outcome::converged, "1.481934"},
-        Problem{"CriteriaOfOneNeverStopsAtFirstIteration", 1, 1.5, 1, 1, 0.9,
-                excessive, Outcome::iteration_limit, "0.000000"},
-        Problem{"IterationLimitReached", 1, 1.5, 1e-6, 3, 0.9, excessive, Outcome::iteration_limit, "0.000000"},
-        Problem{"ZeroIterationLimit", 1, 1.5, 1e-6, 0, 0.9, excessive, Outcome::iteration_limit, "0.000000"},
-        Problem{"NegativeIterationLimit", 1, 1.5, 1e-6, -7, 0.9, excessive, Outcome::iteration_limit, "0.000000"},
-        Problem{"MostNegativeIterationLimit", 1, 1.5, 2, int32_min, 0.9, excessive, Outcome::iteration_limit,
-                "0.000000"},
-        Problem{"LargestIterationLimit", 1, 1.5, 1e-6, int32_max, 0.9, converged(8), Outcome::converged,
-                "1.480950"},
-        Problem{"ZeroCriteriaNeverConverges", 1, 1.5, 0, 100, 0.9, excessive, Outcome::iteration_limit,
-                "0.000000"},
-        Problem{"NegativeCriteriaNeverConverges", 1, 1.5, -1, 100, 0.9, excessive, Outcome::iteration_limit,
-                "0.000000"},
-        // f > 0 at both ends: the secant crosses zero at -6.141668, where f is
-        // not a number.
-        Problem{"NoSignChange", 1, 2, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"NoSignChangeButCriteriaAboveOne", 1, 2, 2, 100, 0.9, converged(1), Outcome::converged,
-                "-6.141668"},
-        Problem{"EqualEnds", 1.2, 1.2, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"EqualEndsEvenWithCriteriaAboveOne", 1.2, 1.2, 2, 100, 0.9,
-                no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"LowerEndAtZero", 0, 1.5, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"LowerEndNegative", -1, 1.5, 1e-6, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"NegativeEndWithCriteriaAboveOne", -1, 1.5, 2, 100, 0.9, converged(1), Outcome::converged,
-                "nan"},
-        Problem{"InfiniteEnd", 1, inf, 2, 100, 0.9, no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"NaNRelaxationFactor", 1, 1.5, 1e-6, 100, nan, no_crossing, Outcome::no_sign_change,
-                "0.000000"},
-        // Regressions for sign tests done on the rounded product.  With these
-        // tiny factors the stored end values shrink until fa*fx underflows
-        // to 0 although neither factor is 0.
-        Problem{"ProductUnderflowIsNotAnExactZero", 1.4, 1.5, 0, 100, -1e-160,
-                no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"ProductUnderflowIsNotAnExactZeroAtOtherEnds", 1, 1.5, 0, 100,
-                -5e-162, no_crossing, Outcome::no_sign_change, "0.000000"},
-        Problem{"ProductUnderflowKeepsItsSign", 1.4, 1.5, 1e-6, 100, -1e-320,
-                converged(4), Outcome::converged, "1.479774"},
-        Problem{"SubnormalProductKeepsItsSign", 1, 1.5, 0, 100, -1e-323,
-                exact_zero(4), Outcome::exact_zero, "1.441089"}),
+    testing::Values(Problem{"TypicalRun", 1, 1.5, 1e-6, 100, 0.9, converged(8), Outcome::converged,
+                            "1.480950"},
+                    Problem{"HalfRelaxation", 1, 1.5, 1e-6, 100, 0.5, converged(19),
+                            Outcome::converged, "1.480950"},
+                    Problem{"SwappedEnds", 1.5, 1, 1e-6, 100, 0.9, converged(8), Outcome::converged,
+                            "1.480950"},
+                    Problem{"PlainRegulaFalsi", 1, 1.5, 1e-6, 100, 1.0, converged(9),
+                            Outcome::converged, "1.480950"},
+                    Problem{"CriteriaAboveOneStopsAtFirstEstimate", 1, 1.5, 2, 100, 0.9,
+                            converged(1), Outcome::converged, "1.441089"},
+                    // The first update replaces a and scales fb: the width left at the
+                    // second iteration is (1.5 - 1.441089) / 0.5, below one half.
+                    Problem{"SecondEstimateFollowsFirstUpdate", 1, 1.5, 0.5, 100, 0.9, converged(2),
+                            Outcome::converged, "1.481934"},
+                    Problem{"CriteriaOfOneNeverStopsAtFirstIteration", 1, 1.5, 1, 1, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    Problem{"IterationLimitReached", 1, 1.5, 1e-6, 3, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    Problem{"ZeroIterationLimit", 1, 1.5, 1e-6, 0, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    Problem{"NegativeIterationLimit", 1, 1.5, 1e-6, -7, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    Problem{"MostNegativeIterationLimit", 1, 1.5, 2, int32_min, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    Problem{"LargestIterationLimit", 1, 1.5, 1e-6, int32_max, 0.9, converged(8),
+                            Outcome::converged, "1.480950"},
+                    Problem{"ZeroCriteriaNeverConverges", 1, 1.5, 0, 100, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    Problem{"NegativeCriteriaNeverConverges", 1, 1.5, -1, 100, 0.9, excessive,
+                            Outcome::iteration_limit, "0.000000"},
+                    // f > 0 at both ends: the secant crosses zero at -6.141668, where f is
+                    // not a number.
+                    Problem{"NoSignChange", 1, 2, 1e-6, 100, 0.9, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    Problem{"NoSignChangeButCriteriaAboveOne", 1, 2, 2, 100, 0.9, converged(1),
+                            Outcome::converged, "-6.141668"},
+                    Problem{"EqualEnds", 1.2, 1.2, 1e-6, 100, 0.9, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    Problem{"EqualEndsEvenWithCriteriaAboveOne", 1.2, 1.2, 2, 100, 0.9, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    Problem{"LowerEndAtZero", 0, 1.5, 1e-6, 100, 0.9, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    Problem{"LowerEndNegative", -1, 1.5, 1e-6, 100, 0.9, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    Problem{"NegativeEndWithCriteriaAboveOne", -1, 1.5, 2, 100, 0.9, converged(1),
+                            Outcome::converged, "nan"},
+                    Problem{"InfiniteEnd", 1, inf, 2, 100, 0.9, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    Problem{"NaNRelaxationFactor", 1, 1.5, 1e-6, 100, nan, no_crossing,
+                            Outcome::no_sign_change, "0.000000"},
+                    // Regressions for sign tests done on the rounded product.  With these
+                    // tiny factors the stored end values shrink until fa*fx underflows
+                    // to 0 although neither factor is 0.
+                    Problem{"ProductUnderflowIsNotAnExactZero", 1.4, 1.5, 0, 100, -1e-160,
+                            no_crossing, Outcome::no_sign_change, "0.000000"},
+                    Problem{"ProductUnderflowIsNotAnExactZeroAtOtherEnds", 1, 1.5, 0, 100, -5e-162,
+                            no_crossing, Outcome::no_sign_change, "0.000000"},
+                    Problem{"ProductUnderflowKeepsItsSign", 1.4, 1.5, 1e-6, 100, -1e-320,
+                            converged(4), Outcome::converged, "1.479774"},
+                    Problem{"SubnormalProductKeepsItsSign", 1, 1.5, 0, 100, -1e-323, exact_zero(4),
+                            Outcome::exact_zero, "1.441089"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Solver, FiveArgumentFormPrintsToStandardOutput) {
@@ -142,9 +148,8 @@ struct Counted {
 
 struct ExactRoots : testing::Test {
     int calls = 0;
-    regula_falsi::Solution solve(double (*f)(double), double a, double b,
-                                 double criteria = 1e-6, std::int32_t max_iterations = 100,
-                                 double factor = 0.9) {
+    regula_falsi::Solution solve(double (*f)(double), double a, double b, double criteria = 1e-6,
+                                 std::int32_t max_iterations = 100, double factor = 0.9) {
         return regula_falsi::search(Counted{f, &calls}, a, b, criteria, max_iterations, factor);
     }
 };
@@ -158,8 +163,8 @@ double roots_at_one_and_two(double x) { return (x - 1.0) * (x - 2.0); }
 std::string describe(const regula_falsi::Solution& s) {
     char text[160];
     std::snprintf(text, sizeof text, "root %.17g, outcome %d, %d iterations, from [%.17g, %.17g]",
-                  s.root, static_cast<int>(s.outcome), static_cast<int>(s.iterations),
-                  s.last_a, s.last_b);
+                  s.root, static_cast<int>(s.outcome), static_cast<int>(s.iterations), s.last_a,
+                  s.last_b);
     return text;
 }
 
@@ -221,9 +226,8 @@ TEST(OutcomeMessages, AreTheProgramsFixedTexts) {
         {Outcome::iteration_limit, excessive},
     };
     for (const auto& [outcome, text] : messages) {
-        MemoryOutput out;
-        regula_falsi::print_outcome(out.stream(), {0.0, outcome, 12, 1.0, 2.0});
-        EXPECT_EQ(out.text(), text) << "outcome " << static_cast<int>(outcome);
+        EXPECT_EQ(regula_falsi::outcome_message({0.0, outcome, 12, 1.0, 2.0}).text(), text)
+            << "outcome " << static_cast<int>(outcome);
     }
 }
 
@@ -235,9 +239,7 @@ struct SignCase {
     bool zero;
 };
 
-void PrintTo(const SignCase& c, std::ostream* os) {
-    *os << c.p << " times " << c.q;
-}
+void PrintTo(const SignCase& c, std::ostream* os) { *os << c.p << " times " << c.q; }
 
 class ExactProductSign : public testing::TestWithParam<SignCase> {};
 
@@ -251,17 +253,13 @@ TEST_P(ExactProductSign, MatchesTheExactProduct) {
 // 0 for 1e-200 * -1e-200.
 INSTANTIATE_TEST_SUITE_P(
     Factors, ExactProductSign,
-    testing::Values(SignCase{2.0, -3.0, true, false},
-                    SignCase{-2.0, -3.0, false, false},
+    testing::Values(SignCase{2.0, -3.0, true, false}, SignCase{-2.0, -3.0, false, false},
                     SignCase{1e-200, -1e-200, true, false},
                     SignCase{-1e-200, -1e-200, false, false},
                     SignCase{4.9e-324, -4.9e-324, true, false},
-                    SignCase{1e300, -1e300, true, false},
-                    SignCase{0.0, -3.0, false, true},
-                    SignCase{-0.0, 3.0, false, true},
-                    SignCase{inf, -1e-300, true, false},
-                    SignCase{0.0, inf, false, false},
-                    SignCase{nan, -1.0, false, false},
+                    SignCase{1e300, -1e300, true, false}, SignCase{0.0, -3.0, false, true},
+                    SignCase{-0.0, 3.0, false, true}, SignCase{inf, -1e-300, true, false},
+                    SignCase{0.0, inf, false, false}, SignCase{nan, -1.0, false, false},
                     SignCase{0.0, nan, false, false}));
 
 TEST(StoppingTest, ComparesTheAbsoluteWidthStrictly) {

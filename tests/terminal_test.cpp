@@ -23,7 +23,7 @@ struct TerminalSession {
     std::vector<Keys> keys;
     std::string screen;
     int exit_status;
-    bool echo = true;  // false: as after `stty -echo`
+    bool echo = true;               // false: as after `stty -echo`
     bool echo_line_breaks = false;  // true: as after `stty echonl`
 };
 
@@ -41,8 +41,7 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
     for (const Keys& k : s.keys) {
         // The reply is typed only once its prompt is on the screen.
         ASSERT_TRUE(terminal.read_until(k.after_prompt))
-            << "\"" << k.after_prompt << "\" never appeared; screen so far: "
-            << terminal.screen();
+            << "\"" << k.after_prompt << "\" never appeared; screen so far: " << terminal.screen();
         terminal.type(k.typed);
     }
     terminal.read_to_the_end();
@@ -51,18 +50,19 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
 }
 
 const char* const ctrl_d = "\x04";
-const std::string excessive =
-    "Excessive iterations.  Root set to zero.\r\nroot is 0.000000";
+const std::string excessive = "Excessive iterations.  Root set to zero.\r\nroot is 0.000000";
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalSessions,
     testing::Values(
         TerminalSession{"TypicalRun",
-                        {{prompt_a, "1\n"}, {prompt_b, "1.5\n"}, {prompt_criteria, "0.000001\n"},
-                         {prompt_count, "100\n"}, {prompt_factor, "0.9\n"}},
-                        std::string(prompt_a) + "1\r\n" + prompt_b + "1.5\r\n" +
-                            prompt_criteria + "0.000001\r\n" + prompt_count + "100\r\n" +
-                            prompt_factor + "0.9\r\n" +
+                        {{prompt_a, "1\n"},
+                         {prompt_b, "1.5\n"},
+                         {prompt_criteria, "0.000001\n"},
+                         {prompt_count, "100\n"},
+                         {prompt_factor, "0.9\n"}},
+                        std::string(prompt_a) + "1\r\n" + prompt_b + "1.5\r\n" + prompt_criteria +
+                            "0.000001\r\n" + prompt_count + "100\r\n" + prompt_factor + "0.9\r\n" +
                             "\r\nModified Regula Falsi Method used 8 iterations.\r\n"
                             "root is 1.480950",
                         0},
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl-D echoes nothing: the cursor stays after the prompt.
         TerminalSession{"CtrlDAtTheThirdPrompt",
                         {{prompt_a, "1\n"}, {prompt_b, "1.5\n"}, {prompt_criteria, ctrl_d}},
-                        std::string(prompt_a) + "1\r\n" + prompt_b + "1.5\r\n" +
-                            prompt_criteria +
+                        std::string(prompt_a) + "1\r\n" + prompt_b + "1.5\r\n" + prompt_criteria +
                             "\r\nregula-falsi: the input ended before the reply for convergence "
                             "criteria; it and every later value count as 0\r\n" +
                             prompt_count + prompt_factor + excessive,
@@ -99,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {{prompt_a, "+\n"}, {prompt_b, "1.5 0.000001 100 0.9\n"}},
                         std::string(prompt_a) + "+\r\n" +
                             "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
-                            prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria +
-                            prompt_count + prompt_factor +
+                            prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count +
+                            prompt_factor +
                             "The function doesn't cross the x-axis in this interval."
                             "Root will be set to zero.  Try again.\r\nroot is 0.000000",
                         2},
@@ -111,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "\r\nregula-falsi: the reply for b is not a number; it and every "
                             "later value count as 0\r\n" +
                             prompt_criteria + prompt_count + prompt_factor + excessive,
-                        2, false},
+                        2,
+                        false},
         // Only the line break is echoed, so the cursor is at the start of a
         // line again.
         TerminalSession{"TypoWithOnlyLineBreaksEchoed",
@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "regula-falsi: the reply for b is not a number; it and every "
                             "later value count as 0\r\n" +
                             prompt_criteria + prompt_count + prompt_factor + excessive,
-                        2, false, true},
+                        2,
+                        false,
+                        true},
         TerminalSession{"RootNotBracketed",
                         {{prompt_a, "1 1.5 0.000001 100 -1e-300\n"}},
                         std::string(prompt_a) + "1 1.5 0.000001 100 -1e-300\r\n" + prompt_b +

@@ -21,12 +21,11 @@ TEST_P(TestFunctionValues, PrintsAsExpectedWithSixDecimals) {
     EXPECT_EQ(six_decimals(test_function(GetParam().x)), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KnownPoints, TestFunctionValues,
-    testing::Values(Value{0.5, "0.021590"}, Value{1.0, "0.940854"},
-                    Value{1.2, "1.097160"}, Value{1.4, "0.495610"},
-                    Value{1.5, "-0.125658"}, Value{2.0, "1.072596"},
-                    Value{3.0, "0.996483"}));
+INSTANTIATE_TEST_SUITE_P(KnownPoints, TestFunctionValues,
+                         testing::Values(Value{0.5, "0.021590"}, Value{1.0, "0.940854"},
+                                         Value{1.2, "1.097160"}, Value{1.4, "0.495610"},
+                                         Value{1.5, "-0.125658"}, Value{2.0, "1.072596"},
+                                         Value{3.0, "0.996483"}));
 
 TEST(TestFunction, ChangesSignBetweenOnePointFourAndOnePointFive) {
     EXPECT_GT(test_function(1.4), 0.0);
@@ -49,8 +48,7 @@ TEST(TestFunction, KeepsOnlyTheSineTermOnceTheExponentialOverflows) {
 }
 
 double with_cube(double cube, double x) {
-    return std::cos(1.0 / x) / (std::exp(std::pow(x, 0.2)) + std::exp(x)) +
-           std::sin(cube);
+    return std::cos(1.0 / x) / (std::exp(std::pow(x, 0.2)) + std::exp(x)) + std::sin(cube);
 }
 
 TEST(TestFunction, TakesTheCubeWithPowNotByMultiplying) {

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "../dialogue_text.hpp"
-#include "../memory_file.hpp"
 #include "dialogue.hpp"
+#include "dialogue_text.hpp"
+#include "memory_file.hpp"
 #include "reading.hpp"
 
 namespace {
@@ -34,8 +34,7 @@ bool is_digits(const std::string& s, std::size_t from, std::size_t to) {
 bool is_iteration_message(const std::string& s, const std::string& lead) {
     const std::string tail = " iterations.";
     return s.size() > lead.size() + tail.size() && s.compare(0, lead.size(), lead) == 0 &&
-           s.compare(s.size() - tail.size(), tail.size(), tail) == 0 &&
-           s[lead.size()] != '0' &&
+           s.compare(s.size() - tail.size(), tail.size(), tail) == 0 && s[lead.size()] != '0' &&
            is_digits(s, lead.size(), s.size() - tail.size());
 }
 
@@ -56,15 +55,15 @@ bool is_fixed_real(const std::string& s) {
     }
     const std::size_t start = (!s.empty() && s[0] == '-') ? 1 : 0;
     const std::size_t point = s.find('.');
-    return point != std::string::npos && point + 7 == s.size() &&
-           is_digits(s, start, point) && is_digits(s, point + 1, s.size());
+    return point != std::string::npos && point + 7 == s.size() && is_digits(s, start, point) &&
+           is_digits(s, point + 1, s.size());
 }
 
 bool is_well_formed(const std::string& out) {
     const std::string root_line = "\nroot is ";
     const std::size_t root_at = out.rfind(root_line);
-    if (out.compare(0, piped_prompts().size(), piped_prompts()) != 0 || root_at == std::string::npos ||
-        root_at < piped_prompts().size()) {
+    if (out.compare(0, piped_prompts().size(), piped_prompts()) != 0 ||
+        root_at == std::string::npos || root_at < piped_prompts().size()) {
         return false;
     }
     return is_outcome(out.substr(piped_prompts().size(), root_at - piped_prompts().size())) &&
@@ -90,7 +89,8 @@ constexpr std::int32_t longest_search = 1000000;
 
 bool asks_for_a_long_search(const std::string& input) {
     MemoryInput in(input);
-    regula_falsi::Replies replies{in.stream()};
+    int read_error = 0;
+    regula_falsi::Replies replies{in.stream(), read_error};
     double ignored = 0.0;
     for (int i = 0; i < 3; ++i) {
         regula_falsi::read_real(replies, ignored);
@@ -113,14 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
     // Memory streams never fail, so any stream error reported is a fault.
-    const int status = regula_falsi::exit_status(run, screen);
+    const regula_falsi::StreamErrors& stream_errors = screen.errors();
+    const int status = regula_falsi::exit_status(run, stream_errors);
     const std::string diagnostics = errors.text();
     const regula_falsi::Settings& s = run.settings;
     const double root = run.solution.root;
-    const bool in_the_interval = std::isfinite(root) && std::fmin(s.a, s.b) <= root &&
-                                 root <= std::fmax(s.a, s.b);
-    if (run.read_error != 0 || screen.write_error() != 0 ||
-        !is_well_formed(out.text()) || !is_diagnostics(diagnostics) ||
+    const bool in_the_interval =
+        std::isfinite(root) && std::fmin(s.a, s.b) <= root && root <= std::fmax(s.a, s.b);
+    if (stream_errors.read != 0 || stream_errors.write != 0 || !is_well_formed(out.text()) ||
+        !is_diagnostics(diagnostics) ||
         (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
         (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
         std::abort();

@@ -13,7 +13,7 @@
 class PseudoTerminal {
 public:
     struct Options {
-        bool echo = true;  // as `stty -echo` would leave it when false
+        bool echo = true;               // as `stty -echo` would leave it when false
         bool echo_line_breaks = false;  // as `stty echonl` would leave it when true
         // The whole environment of the program; empty for the caller's own.
         std::vector<std::string> environment;

@@ -45,8 +45,8 @@ std::string read_all(int fd) {
 
 // In the child, between vfork and exec: only system calls, and no return.
 // A call that fails ends the child with status 126, which no test expects.
-[[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams,
-                                int input_fd, int output_fd, int unused_fd, int errors_fd) {
+[[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams, int input_fd,
+                                int output_fd, int unused_fd, int errors_fd) {
     using Input = Streams::Input;
     using Output = Streams::Output;
     bool ok = true;
@@ -101,9 +101,8 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     using Input = Streams::Input;
     using Output = Streams::Output;
 
-    const int input_fd = streams.input == Input::directory
-                             ? open("/", O_RDONLY | O_DIRECTORY)
-                             : file_holding(input);
+    const int input_fd =
+        streams.input == Input::directory ? open("/", O_RDONLY | O_DIRECTORY) : file_holding(input);
     check_call(input_fd >= 0, "open /");
 
     int out_pipe[2] = {-1, -1};

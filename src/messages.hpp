@@ -1,0 +1,90 @@
+// Every text that the program shows: the prompts, how a search ended, the
+// root, and each diagnostic line.  Each text is formatted into a buffer of
+// its own, which the caller hands to the screen.
+#ifndef REGULA_FALSI_MESSAGES_HPP
+#define REGULA_FALSI_MESSAGES_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace regula_falsi {
+
+struct Solution;
+struct Certificate;
+
+// One text, formatted in place.  No allocation and no destructor, so that
+// the program needs nothing of the C++ run-time library.  The longest text,
+// the root of 1e308 in "%lf", takes 326 characters.
+struct Message {
+    static constexpr std::size_t capacity = 512;
+    char chars[capacity];
+    std::size_t size;
+
+    std::string_view text() const { return {chars, size}; }
+};
+
+// The five prompts, in order, and the name that a line about a reply gives
+// the value it asks for.
+struct Question {
+    std::string_view prompt;
+    const char* name;
+};
+
+inline constexpr Question questions[] = {
+    {"Enter value for a>", "a"},
+    {"Enter value for b>", "b"},
+    {"Enter value for convergence criteria>", "convergence criteria"},
+    {"Enter max iterations>", "max iterations"},
+    {"Enter relaxation factor (.9 is suggested)>", "relaxation factor"},
+};
+
+// How a search ended, in the program's fixed words.
+Message outcome_message(const Solution& solution);
+
+// The line after it: "root is" and the root as "%lf" shows it.
+Message root_line(double root);
+
+// A real in the fewest significant digits that read back as the same
+// binary64 value, and a count in decimal, as a line about a reply shows the
+// value stored.
+Message shortest(double value);
+Message decimal(std::int32_t value);
+
+// What was wrong with a reply.
+enum class Fault {
+    not_a_number,
+    out_of_range,                   // a count beyond the 32-bit range
+    out_of_range_and_not_a_number,  // such a count, then more than white space
+};
+
+// What became of a reply and the replies after it.
+enum class Sequel {
+    counts_as_stored,               // it counts as the value stored, and that is all
+    rest_goes_on,                   // the rest of the reply goes to the next prompt
+    later_values_zero,              // every later read stops where this one did
+    input_ended,                    // before the reply to the last prompt
+    input_ended_with_later_values,  // before the reply to an earlier prompt
+};
+
+// The line about one reply for the value called `name`.  `stored` is the
+// value stored as shortest() or decimal() shows it, or null when the read
+// stored nothing and the value counts as 0.
+Message reply_line(const char* name, Fault fault, Sequel sequel, const char* stored);
+
+// The line about a success whose root is not certified, with its doubt and
+// its cause; the interval given is shown when the root lies outside it.
+Message uncertified_line(const Certificate& certificate, double a, double b);
+
+// The line about a failed stream, with the system's words for `error`.
+Message read_error_line(int error);
+Message write_error_line(int error);
+
+// Written before main by nothing but system calls, whole, on a 32-bit x86
+// CPU that the build cannot run on.
+inline constexpr char no_sse2_line[] =
+    "regula-falsi: this build for 32-bit x86 needs a CPU with SSE2, which this one lacks\n";
+
+}  // namespace regula_falsi
+
+#endif
