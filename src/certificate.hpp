@@ -63,7 +63,7 @@ struct Bracket {
 //   - lies between the two ends that the last iteration started from, and
 //     f, evaluated afresh there (not the stored, relaxed values), is 0 at
 //     one of them or has opposite signs at them (converged);
-// and the real function that f computes, `real`, is proven to change sign
+// and the real function that f stands for, `real`, is proven to change sign
 // in the root's bracket: the last two ends for a converged search; for a
 // root where f is exactly 0, the points within criteria * |b - a| of it, as
 // `real.around` gives them, since f is exactly 0 there only as computed.
