@@ -245,7 +245,7 @@ std::string other_intervals(const Args& args) {
     if (args.size() % 2 != 0) {
         fail("an end without its pair");
     }
-    Table t{{"a", "b", "roots inside", "outcome", "root printed", "certified"}};
+    Table t{{"a", "b", "roots inside", "outcome", "root printed", "proven"}};
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const double a = number(args[i]);
         const double b = number(args[i + 1]);
