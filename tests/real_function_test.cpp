@@ -1,6 +1,9 @@
+#include <gmp.h>
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -69,6 +72,46 @@ TEST(ProvenSigns, AreUndecidedWhereTheRealFHasNoValue) {
     }
 }
 
+// The bytes that GMP holds for MPFR and MPFI, as its allocation functions
+// count them.
+long long gmp_bytes = 0;
+void* allocate(std::size_t size) {
+    gmp_bytes += static_cast<long long>(size);
+    return std::malloc(size);
+}
+void* reallocate(void* block, std::size_t old_size, std::size_t new_size) {
+    gmp_bytes += static_cast<long long>(new_size) - static_cast<long long>(old_size);
+    return std::realloc(block, new_size);
+}
+void release(void* block, std::size_t size) {
+    gmp_bytes -= static_cast<long long>(size);
+    std::free(block);
+}
+
+// Every interval and number that the proof makes is cleared again on its
+// way out.  The first two rounds fill MPFR's caches of constants such as pi
+// and its pool of numbers; a third then holds no more than before it.
+TEST(ProvenSigns, GiveBackAllTheirMemory) {
+    const auto round = [] {
+        for (const double x : {1.5, 0.07073044045443513, 1e-300, 1e200}) {
+            static_cast<void>(regula_falsi::proven_sign(x));
+        }
+        static_cast<void>(regula_falsi::within(1.0, 0.1, 0.0, 1.0));
+    };
+    // MPFR keeps the allocation functions that it first saw until told to
+    // forget them.
+    mpfr_mp_memory_cleanup();
+    mp_set_memory_functions(allocate, reallocate, release);
+    round();
+    round();
+    const long long held = gmp_bytes;
+    round();
+    const long long held_after = gmp_bytes;
+    mpfr_mp_memory_cleanup();
+    mp_set_memory_functions(nullptr, nullptr, nullptr);
+    EXPECT_EQ(held_after, held);
+}
+
 // The bracket around a root where f is exactly 0: the binary64 numbers
 // within criteria * |b - a| of x, each end rounded towards x.  Expected
 // ends computed offline with Python's exact fractions.
@@ -99,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     Distances, Brackets,
     testing::Values(
         Within{"ExactEnds", 1.0, 0.25, 0.0, 1.0, {0.75, 1.25}},
+        Within{"EndsGivenTheOtherWayRound", 1.0, 0.25, 1.0, 0.0, {0.75, 1.25}},
         // d is the binary64 0.1, a little above 1/10: 1 + d rounded to
         // nearest is 1.1, which lies beyond it.
         Within{"EachEndRoundedInwards", 1.0, 0.1, 0.0, 1.0, {0.9, 0x1.1999999999999p+0}},
@@ -117,6 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                -largest,
                largest,
                {-0x1.56e1fc1f8f358p+28, 0x1.56e1fc3f8f358p+28}},
+        // |b - a| is 2^1022 - 2^-1074, so d is 2^-52 - 2^-2148: 1 + d lies
+        // just below the next binary64 number, and only arithmetic that
+        // holds all 2149 bits of it rounds it down to 1.
+        Within{"DistanceJustBelowTheSpacing",
+               1.0,
+               0x1p-1074,
+               0x1p-1074,
+               0x1p1022,
+               {0x1.fffffffffffffp-1, 1.0}},
         // d is 1.5 * 2^-53: the spacing below 1, not the one above it.
         Within{"OneSideBelowTheSpacing", 1.0, 0x1.8p-53, 0.0, 1.0, {0x1.fffffffffffffp-1, 1.0}},
         Within{"BothSidesBelowTheSpacing", 1.0, 1e-20, 0.0, 1.0, {1.0, 1.0}},
