@@ -46,6 +46,16 @@ Sign exact_square_minus_a_little_more_than_two(double x) {
     return sign_of_square_minus(x, 2.0000001);
 }
 Sign exact_minus_a_little_more_than_one_and_a_quarter(double x) { return sign_of(x - 1.2500001); }
+// A real function whose sign cannot be proven on one side of its root, as
+// where 4096 bits do not suffice.
+Sign square_minus_two_proven_only_above(double x) {
+    const Sign sign = exact_square_minus_two(x);
+    return sign == Sign::positive ? sign : Sign::undecided;
+}
+Sign square_minus_two_proven_only_below(double x) {
+    const Sign sign = exact_square_minus_two(x);
+    return sign == Sign::negative ? sign : Sign::undecided;
+}
 
 int sign_calls = 0;
 
@@ -175,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
         CertificateCase{"ExactZeroOfFAsComputedOnly", minus_one_and_a_quarter,
                         exact_minus_a_little_more_than_one_and_a_quarter, 1, 1.5, 1e-7, 100, 0.9,
                         Outcome::exact_zero, false, Doubt::not_bracketed,
+                        Cause::rounding_hides_the_sign},
+        // One proven sign is no change of sign, whichever end has it.
+        CertificateCase{"SignProvenOnlyAboveTheRoot", square_minus_two,
+                        square_minus_two_proven_only_above, 1, 2, 1e-6, 100, 0.9,
+                        Outcome::converged, false, Doubt::not_bracketed,
+                        Cause::rounding_hides_the_sign},
+        CertificateCase{"SignProvenOnlyBelowTheRoot", square_minus_two,
+                        square_minus_two_proven_only_below, 1, 2, 1e-6, 100, 0.9,
+                        Outcome::converged, false, Doubt::not_bracketed,
                         Cause::rounding_hides_the_sign},
         CertificateCase{"NoIterationsWithCriteriaZero", minus_one, exact_minus_one, 1, 3, 0, 100,
                         0.9, Outcome::root_at_a, false, Doubt::not_bracketed,
