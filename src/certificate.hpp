@@ -38,8 +38,10 @@ enum class Cause {
     factor_outside_zero_to_one,  // the relaxation factor is outside (0, 1]
     criteria_not_below_one,
     // None of the above: with a change of sign at the ends and a factor in
-    // (0, 1] every estimate lies between them, but for the rounding of the
-    // secant step.
+    // (0, 1] every estimate lies between the ends it is taken from, but for
+    // the rounding of the secant step, so a root outside the interval given,
+    // or outside the ends that the last iteration started from, was rounded
+    // there.
     rounded_past_an_end,
     // f as computed changes sign around the root, but the real f that it
     // stands for is not proven to: near a root, rounding can give f's value
@@ -144,7 +146,9 @@ Certificate certify(Function f, const RealFunction& real, const Solution& soluti
         c.cause = Cause::factor_outside_zero_to_one;
     } else if (!(convergence_criteria < 1.0)) {
         c.cause = Cause::criteria_not_below_one;
-    } else if (c.doubt == Doubt::outside_interval) {
+    } else if (c.doubt == Doubt::outside_interval ||
+               (c.doubt == Doubt::not_bracketed &&
+                !between(solution.last_a, solution.last_b).holds(x))) {
         c.cause = Cause::rounded_past_an_end;
     }
     return c;

@@ -125,6 +125,18 @@ Run run_dialogue(Screen& screen) {
     return run;
 }
 
+int end_run(Screen& screen, const Run& run) {
+    screen.close_dialogue();
+    const StreamErrors& errors = screen.errors();
+    if (errors.read != 0) {
+        screen.report(read_error_line(errors.read).chars);
+    }
+    if (errors.write != 0) {
+        screen.report(write_error_line(errors.write).chars);
+    }
+    return exit_status(run, errors);
+}
+
 int exit_status(const Run& run, const StreamErrors& errors) {
     if (run.reply_reported || errors.read != 0 || errors.write != 0) {
         return 2;

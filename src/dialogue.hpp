@@ -41,6 +41,11 @@ Run run_dialogue(Screen& screen);
 // a reply, or a stream failed.  Where several apply, the highest wins.
 int exit_status(const Run& run, const StreamErrors& errors);
 
+// Ends a run on `screen`: closes the dialogue's stream, reports a failed
+// read and then a failed write, the close included, and returns the exit
+// status.
+int end_run(Screen& screen, const Run& run);
+
 }  // namespace regula_falsi
 
 #endif

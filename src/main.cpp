@@ -8,14 +8,5 @@
 int main() {
     regula_falsi::Screen screen;
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
-    screen.close_dialogue();
-
-    const regula_falsi::StreamErrors& errors = screen.errors();
-    if (errors.read != 0) {
-        screen.report(regula_falsi::read_error_line(errors.read).chars);
-    }
-    if (errors.write != 0) {
-        screen.report(regula_falsi::write_error_line(errors.write).chars);
-    }
-    return regula_falsi::exit_status(run, errors);
+    return regula_falsi::end_run(screen, run);
 }

@@ -101,17 +101,20 @@ struct Scan {
     bool converts = true;  // false: glibc gives up on what it used up
     bool whole = true;     // set by convert: strtod took every character
     // Whether `next` is the character after the reply, left in the input,
-    // or EOF; after a word it is still to be looked at.
+    // or EOF, or the line break that broke a word off; after any other word
+    // it is still to be looked at.
     bool next_is_known = true;
     int next = EOF;
 };
 
 // Takes the letters of `word` after its first, which `text` already ends
-// with; a letter that breaks the word off is used up, as glibc does.
-bool take_word(std::FILE* in, const char* word, Text& text) {
+// with; a character that breaks the word off is used up, as glibc does,
+// and kept in `broke`.
+bool take_word(std::FILE* in, const char* word, Text& text, int& broke) {
     for (const char* letter = word; *letter != '\0'; ++letter) {
         const int ch = getc_unlocked(in);
         if (ch == EOF || lower(ch) != *letter) {
+            broke = ch;
             return false;
         }
         text.add(ch);
@@ -139,16 +142,24 @@ Scan scan_real(std::FILE* in, int ch, Text& text) {
         const bool nan = lower(ch) == 'n';
         text.add(ch);
         scan.next_is_known = false;
-        scan.converts = take_word(in, nan ? "an" : "nf", text);
+        int broke = EOF;
+        scan.converts = take_word(in, nan ? "an" : "nf", text, broke);
         if (scan.converts && !nan) {
             // "inf" may go on to "infinity", and then must be all of it.
             const int after = getc_unlocked(in);
             if (after != EOF && lower(after) == 'i') {
                 text.add(after);
-                scan.converts = take_word(in, "nity", text);
+                scan.converts = take_word(in, "nity", text, broke);
             } else if (after != EOF) {
                 std::ungetc(after, in);
             }
+        }
+        // A line break that broke the word off has ended the reply with its
+        // line: what follows belongs to the next line, which on a terminal
+        // may not be typed yet, so nothing waits for it.
+        if (broke == '\n') {
+            scan.next_is_known = true;
+            scan.next = broke;
         }
         return scan;
     }

@@ -36,8 +36,10 @@ struct Read {
     Reply reply;
     // The next character in the input after the read, or EOF.  It is the
     // one that ended the reply, still in the stream's buffer, except after
-    // a letter that broke off "inf" or "nan", which the read uses up: then
-    // looking at it can wait for more input.
+    // a character that broke off "inf" or "nan", which the read uses up:
+    // then it is the one after that, which can wait for more input, unless
+    // the character used up was a line break, which ends the reply with its
+    // line and is itself `next`.
     int next;
     // A count beyond the 32-bit range, stored as the nearest limit.
     bool saturated = false;

@@ -26,10 +26,20 @@ bool one_terminal(int fd, int other) {
            fstat(other, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
+// Whether two descriptors write into one file or one pipe, as `>log 2>&1`
+// or `2>&1 |` makes them: a log that a diagnostic would run on in from a
+// prompt or the root line, as on a shared terminal.
+bool one_file(int fd, int other) {
+    struct stat first {};
+    struct stat second {};
+    return fstat(fd, &first) == 0 && fstat(other, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
-    shared_ = one_terminal(STDOUT_FILENO, STDERR_FILENO);
+    shared_ = one_terminal(STDOUT_FILENO, STDERR_FILENO) || one_file(STDOUT_FILENO, STDERR_FILENO);
     if (shared_ && one_terminal(STDIN_FILENO, STDOUT_FILENO)) {
         std::FILE* echoed =
             fopencookie(this, "r", {&Screen::read_echoed, nullptr, nullptr, nullptr});

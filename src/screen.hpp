@@ -22,17 +22,17 @@ struct StreamErrors {
 };
 
 // The one owner of where the cursor is.  When standard output and
-// standard error are one terminal, a diagnostic must not run on from a
-// prompt or from the root line, so it then begins with a line break
-// wherever the cursor is not at the start of a line.  Everything that
+// standard error are one terminal, or one file or pipe, a diagnostic must
+// not run on from a prompt or from the root line, so it then begins with a
+// line break wherever the cursor is not at the start of a line.  Everything that
 // reaches that screen therefore goes through here: the dialogue's texts,
 // the diagnostics, and (through the replies stream) the lines that the
 // terminal echoes as the user types them.
 class Screen {
 public:
     // The process's own standard streams.  When standard output and
-    // standard error are a terminal, a diagnostic keeps to a line of its
-    // own; when standard input is one too, the replies are read through a
+    // standard error are one terminal, file or pipe, a diagnostic keeps to
+    // a line of its own; when standard input is one too, the replies are read through a
     // stream that follows what the terminal echoes.
     Screen();
     // Given streams that share nothing, as in tests.

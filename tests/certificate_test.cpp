@@ -7,6 +7,7 @@
 
 #include "certificate.hpp"
 #include "real_function.hpp"
+#include "test_function.hpp"
 
 namespace {
 
@@ -163,6 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         CertificateCase{"SameSignIsTheFirstCause", square_minus_two, exact_square_minus_two, 3, 4,
                         2, 100, -1, Outcome::converged, false, Doubt::outside_interval,
                         Cause::same_sign_at_both_ends},
+        // The program's own f: the last secant step lands one unit in
+        // the last place below both of the ends it was taken from, which
+        // lie inside the interval given.  A factor of exactly 1 is no
+        // cause.
+        CertificateCase{"StepRoundedPastTheLastEnds", test_function, regula_falsi::proven_sign,
+                        1.8713899018574942, 0.35055203351275632, 0.28936488300480501, 300, 1,
+                        Outcome::converged, false, Doubt::not_bracketed,
+                        Cause::rounded_past_an_end},
         CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, exact_square_minus_two, 1, inf,
                         2, 100, 0.9, Outcome::no_sign_change, false, Doubt::none, Cause::none},
         // The rule on the real function.  Its ends are proven: certified.

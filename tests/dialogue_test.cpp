@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>  // fopencookie (GNU)
+
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -21,8 +24,9 @@ struct ReplyCase {
     int question;  // which prompt, from 0
     std::string reply;
     std::string follows;
-    std::string lines;   // the whole of standard error, each "regula-falsi: " omitted
-    const char* stored;  // as %.17g or %d shows it
+    std::string lines;        // the whole of standard error, each "regula-falsi: " omitted
+    const char* stored;       // as %.17g or %d shows it
+    std::string before = "";  // the replies before it, if not those of [1, 1]
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
@@ -54,8 +58,8 @@ class ReplyLines : public testing::TestWithParam<ReplyCase> {};
 TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     const ReplyCase& c = GetParam();
     const char* const before[] = {"1 ", "1 ", "1e-6 ", "5 "};
-    std::string input;
-    for (int i = 0; i < c.question; ++i) {
+    std::string input = c.before;
+    for (int i = 0; i < c.question && c.before.empty(); ++i) {
         input += before[i];
     }
     MemoryInput in(input + c.reply + c.follows);
@@ -95,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         // glibc takes the blank after "in" too, so the next reply runs on.
         ReplyCase{"InfinityCutShort", 0, "in", " 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as 0" + rest_goes_on, "0"},
+        // A line break that breaks the word off ends the reply: the next
+        // line is a reply of its own, not the rest of this one.
+        ReplyCase{"InfinityCutShortAtTheEndOfItsLine", 0, "in", "\n1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"InfinitCutShortAtTheEndOfItsLine", 2, "infinit", "\n5 0.9",
+                  "the reply for convergence criteria is not a number; it counts as 0", "0"},
         ReplyCase{"InfinitCutShortBeforeALetter", 0, "infinit", "x 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as 0", "0"},
         // glibc uses up the letter that breaks off "na" or "infinit" too.
@@ -103,6 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NanRunningOn", 0, "nan", "( 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as nan and every later value as 0",
                   "nan"},
+        // The value a line shows reads back as the one stored, with as many
+        // as 17 digits.
+        ReplyCase{"SeventeenDigitsRunningOn", 0, "0.30000000000000004x", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0.30000000000000004 and every "
+                  "later value as 0",
+                  "0.30000000000000004"},
+        // A NaN's sign is the hardware's accident; the line never shows it.
+        ReplyCase{"NegativeNanRunningOn", 0, "-nanx", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as nan and every later value as 0",
+                  "-nan"},
+        // Two replies too long for the reader's first bytes, in a row: the
+        // second is read as itself, not with the end of the first.
+        ReplyCase{"LongReplyAfterALongerOne", 1, "1.5" + std::string(61, '0'), " 1e-6 5 0.9", "",
+                  "1.5", "1" + std::string(63, '0') + "e-69 "},
         ReplyCase{"Letter", 1, "x", " 1e-6 5 0.9",
                   "the reply for b is not a number" + later_count_as_0, "0"},
         ReplyCase{"CommaForAPoint", 1, "1,5", " 1e-6 5 0.9",
@@ -139,6 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "the reply for max iterations is not a number; it counts as 1 and every later "
                   "value as 0",
                   "1"},
+        // A count cannot begin with a letter of "inf" or "nan"; the factor
+        // then reads the word.
+        ReplyCase{"InfinityForTheCount", 3, "Inf", "",
+                  "the reply for max iterations is not a number; it counts as 0" + rest_goes_on,
+                  "0"},
+        ReplyCase{"NanForTheCount", 3, "nan", "",
+                  "the reply for max iterations is not a number; it counts as 0" + rest_goes_on,
+                  "0"},
         ReplyCase{"CountRunningOnIntoALetter", 3, "12x", " 0.9",
                   "the reply for max iterations is not a number; it counts as 12 and every later "
                   "value as 0",
@@ -181,5 +213,58 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"SignAloneAtTheEnd", 0, "-", "",
                   "the reply for a is not a number" + later_count_as_0, "0"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A dialogue stream that takes every write and every flush and fails only
+// when it is closed, with `error` in errno, as a file system may report a
+// full disk only then.
+class OutputFailingAtClose {
+public:
+    explicit OutputFailingAtClose(int error) : error_(error) {
+        file_ = fopencookie(
+            this, "w",
+            {nullptr, &OutputFailingAtClose::write, nullptr, &OutputFailingAtClose::close});
+    }
+    OutputFailingAtClose(const OutputFailingAtClose&) = delete;
+    OutputFailingAtClose& operator=(const OutputFailingAtClose&) = delete;
+
+    std::FILE* stream() const { return file_; }  // the screen closes it
+    const std::string& text() const { return text_; }
+
+private:
+    static ssize_t write(void* cookie, const char* buffer, std::size_t size) {
+        static_cast<OutputFailingAtClose*>(cookie)->text_.append(buffer, size);
+        return static_cast<ssize_t>(size);
+    }
+    static int close(void* cookie) {
+        errno = static_cast<OutputFailingAtClose*>(cookie)->error_;
+        return -1;
+    }
+
+    int error_;
+    std::string text_;
+    std::FILE* file_;
+};
+
+// The whole dialogue is written, yet the run is trouble: the close alone
+// failed.  A close that fails without saying why is an I/O error.
+TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
+    const struct {
+        int error;
+        const char* line;
+    } cases[] = {{ENOSPC, "regula-falsi: write error: No space left on device\n"},
+                 {0, "regula-falsi: write error: Input/output error\n"}};
+    for (const auto& c : cases) {
+        MemoryInput in("1 1.5 0.000001 100 0.9\n");
+        OutputFailingAtClose out(c.error);
+        MemoryOutput errors;
+        regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
+        const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+        EXPECT_EQ(regula_falsi::end_run(screen, run), 2) << c.line;
+        EXPECT_EQ(out.text(), piped_prompts() +
+                                  "\nModified Regula Falsi Method used 8 iterations.\n"
+                                  "root is 1.480950");
+        EXPECT_EQ(errors.text(), c.line);
+    }
+}
 
 }  // namespace

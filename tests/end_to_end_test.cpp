@@ -37,6 +37,7 @@ const std::string same_sign = "f has the same sign at both ends";
 const std::string bad_factor = "the relaxation factor is outside (0, 1]";
 const std::string f_not_a_number = "f is not a number at an end";
 const std::string sign_hidden = "rounding hides the sign of f there";
+const std::string rounded = "the secant step rounded it past an end";
 const std::string to_the_next = ", and the rest of it goes to the next prompt";
 
 struct Session {
@@ -178,9 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
         // past b, although f changes sign at the ends.
         Session{"RoundingCarriesTheRootPastAnEnd", "0.01 1.57 0.9 100 1e-100",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.570000",
-                untrusted("lies outside the interval [0.01, 1.57]",
-                          "the secant step rounded it past an end"),
-                not_found},
+                untrusted("lies outside the interval [0.01, 1.57]", rounded), not_found},
+        // Here the last estimate lies inside the interval given, but one
+        // step of binary64 below both ends that it was taken from.
+        Session{"RoundingCarriesTheRootPastTheLastEnds",
+                "1.8713899018574942 0.35055203351275632 0.28936488300480501 300 1",
+                "\nModified Regula Falsi Method used 15 iterations.\nroot is 0.487372",
+                untrusted("is not bracketed by a change of sign of f", rounded), not_found},
         Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
                 untrusted("lies outside the interval [1, 2]", same_sign), not_found},
@@ -326,6 +331,54 @@ INSTANTIATE_TEST_SUITE_P(
                                 "",
                                 "",
                                 -1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Standard output and standard error in one file or one pipe, as `>log
+// 2>&1` and `2>&1 |` make them: each diagnostic starts a line, as on a
+// shared terminal, and standard output's bytes are those it has alone.
+struct SharedLog {
+    const char* name;
+    std::string input;
+    Streams streams;
+    std::string log;
+    int exit_status;
+};
+
+void PrintTo(const SharedLog& l, std::ostream* os) { *os << l.name; }
+
+class SharedLogs : public testing::TestWithParam<SharedLog> {};
+
+TEST_P(SharedLogs, StartEachDiagnosticOnALineOfItsOwn) {
+    const SharedLog& l = GetParam();
+    const ProgramRun run = run_program(l.input, l.streams);
+    EXPECT_EQ(run.output, l.log);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exit_status, l.exit_status);
+}
+
+const Streams log_file{.output = Output::file, .errors_to_output = true};
+const Streams log_pipe{.errors_to_output = true};
+const std::string untrusted_at_the_root_line =
+    "\nModified Regula Falsi Method used 7 iterations.\nroot is 1.480950\n" +
+    untrusted("lies outside the interval [1.5, 2.2]", same_sign);
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, SharedLogs,
+    testing::Values(SharedLog{"FileWithoutDiagnostics", typical_replies, log_file,
+                              piped_prompts() + typical_ending, found},
+                    SharedLog{"FileAfterTheRootLine", "1.5 2.2 0.000001 100 0.9", log_file,
+                              piped_prompts() + untrusted_at_the_root_line, not_found},
+                    SharedLog{"PipeAfterAPrompt", "1 x", log_pipe,
+                              std::string(prompt_a) + prompt_b + "\n" + not_a_number(name_b) +
+                                  prompt_criteria + prompt_count + prompt_factor + excessive_ending,
+                              trouble},
+                    // The second line follows the first without a line break of its own.
+                    SharedLog{"PipeWithTwoLinesInARow",
+                              "1.5 2.2 0.000001 100 0.9",
+                              {.input = Input::connection_reset, .errors_to_output = true},
+                              piped_prompts() + untrusted_at_the_root_line +
+                                  "regula-falsi: read error: Connection reset by peer\n",
+                              trouble}),
     [](const auto& row) { return std::string(row.param.name); });
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "dialogue_text.hpp"
 #include "process.hpp"
 #include "pseudo_terminal.hpp"
+#include "read_file.hpp"
+#include "system_call.hpp"
 
 namespace {
 
@@ -103,6 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
                             "The function doesn't cross the x-axis in this interval."
                             "Root will be set to zero.  Try again.\r\nroot is 0.000000",
                         2},
+        // The line break that breaks off "in" ends the reply: its line
+        // comes at once, and so does the next prompt, which waits for a
+        // reply of its own.
+        TerminalSession{"HalfTypedWordAtA",
+                        {{prompt_a, "in\n"}, {prompt_b, "1.5 0.000001 100 0.9\n"}},
+                        std::string(prompt_a) + "in\r\n" +
+                            "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
+                            prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count +
+                            prompt_factor +
+                            "The function doesn't cross the x-axis in this interval."
+                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                        2},
+        // Ctrl-D hands over "1e" without a line break, and the reader,
+        // still in the number, reads on: the line break alone comes in a
+        // read of one byte, and it puts the cursor at the start of a line.
+        TerminalSession{
+            "CutShortNumberHandedOverByCtrlD",
+            {{prompt_a, std::string("1e") + ctrl_d + "\n"}, {prompt_b, "1.5 0.000001 100 0.9\n"}},
+            std::string(prompt_a) + "1e\r\n" +
+                "regula-falsi: the reply for a is not a number; it counts as 1\r\n" + prompt_b +
+                "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count + prompt_factor +
+                "\r\nModified Regula Falsi Method used 8 iterations.\r\n"
+                "root is 1.480950",
+            2},
         // Nothing echoes the reply, so the cursor is still after the prompt.
         TerminalSession{"TypoWithEchoOff",
                         {{prompt_a, "1\n"}, {prompt_b, "l.5\n"}},
@@ -143,5 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
                             "[1.5, 2.2]: f has the same sign at both ends\r\n",
                         1}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Standard error in a file of its own, beside a terminal: no line of the
+// terminal runs on into its lines, so they get no line break first, even
+// where the cursor stands after a prompt.
+TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
+    char errors[] = "/tmp/regula-falsi-test-XXXXXX";
+    const int fd = mkstemp(errors);
+    check_call(fd >= 0 && close(fd) == 0, "mkstemp");
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh",
+                                      errors};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    EXPECT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+    terminal.type(ctrl_d);
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(read_file(errors),
+              "regula-falsi: the input ended before the reply for a; it and every later value "
+              "count as 0\n");
+    check_call(unlink(errors) == 0, "unlink");
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,19 @@ std::string read_all(int fd) {
     return text;
 }
 
+// One end of a socket that holds `bytes`, whose other end is closed while
+// a byte sent to it lies unread: reading it yields the bytes, then fails
+// with ECONNRESET.
+int socket_reset_after(const std::string& bytes) {
+    int ends[2] = {-1, -1};
+    check_call(socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0, "socketpair");
+    check_call(write(ends[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+               "write the input socket");
+    check_call(write(ends[1], "x", 1) == 1, "write the input socket's peer");
+    check_call(close(ends[0]) == 0, "close");
+    return ends[1];
+}
+
 // In the child, between vfork and exec: only system calls, and no return.
 // A call that fails ends the child with status 126, which no test expects.
 [[noreturn]] void start_program(const ProgramCommand& command, const Streams& streams, int input_fd,
@@ -60,7 +74,11 @@ std::string read_all(int fd) {
     } else {
         ok = ok && dup2(output_fd, STDOUT_FILENO) == STDOUT_FILENO;
     }
-    ok = ok && dup2(errors_fd, STDERR_FILENO) == STDERR_FILENO;
+    if (streams.errors_to_output) {
+        ok = ok && dup2(STDOUT_FILENO, STDERR_FILENO) == STDERR_FILENO;
+    } else {
+        ok = ok && dup2(errors_fd, STDERR_FILENO) == STDERR_FILENO;
+    }
     for (int fd : {input_fd, output_fd, unused_fd, errors_fd}) {
         if (fd > STDERR_FILENO) {
             ok = ok && close(fd) == 0;
@@ -101,14 +119,21 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     using Input = Streams::Input;
     using Output = Streams::Output;
 
-    const int input_fd =
-        streams.input == Input::directory ? open("/", O_RDONLY | O_DIRECTORY) : file_holding(input);
+    const int input_fd = streams.input == Input::directory ? open("/", O_RDONLY | O_DIRECTORY)
+                         : streams.input == Input::connection_reset ? socket_reset_after(input)
+                                                                    : file_holding(input);
     check_call(input_fd >= 0, "open /");
 
+    // out_pipe[0] is what the test reads the output from, out_pipe[1] what
+    // the program writes it to: for a file, one descriptor each.
     int out_pipe[2] = {-1, -1};
     if (streams.output == Output::full_device) {
         out_pipe[1] = open("/dev/full", O_WRONLY);
         check_call(out_pipe[1] >= 0, "open /dev/full");
+    } else if (streams.output == Output::file) {
+        out_pipe[1] = anonymous_file();
+        out_pipe[0] = dup(out_pipe[1]);
+        check_call(out_pipe[0] >= 0, "dup");
     } else {
         check_call(pipe(out_pipe) == 0, "pipe");
     }
@@ -129,12 +154,17 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     check_call(close(out_pipe[1]) == 0, "close");
 
     ProgramRun run{"", "", -1};
-    if (out_pipe[0] >= 0) {
+    if (out_pipe[0] >= 0 && streams.output != Output::file) {
         run.output = read_all(out_pipe[0]);
         check_call(close(out_pipe[0]) == 0, "close");
     }
     int status = 0;
     check_call(waitpid(pid, &status, 0) == pid, "waitpid");
+    if (streams.output == Output::file) {
+        check_call(lseek(out_pipe[0], 0, SEEK_SET) == 0, "lseek");
+        run.output = read_all(out_pipe[0]);
+        check_call(close(out_pipe[0]) == 0, "close");
+    }
     if (WIFEXITED(status)) {
         run.exit_status = WEXITSTATUS(status);
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct ProgramRun {
-    std::string output;  // the whole of standard output, when it is a pipe
-    std::string errors;  // the whole of standard error
+    std::string output;  // the whole of standard output, when it is a pipe or a file
+    std::string errors;  // the whole of standard error, unless it is standard output
     int exit_status;     // -1 unless the program exited normally
 };
 
@@ -16,12 +16,17 @@ struct ProgramRun {
 // read from a file, as a shell redirection would give it (every byte, then
 // the end), and its output goes into a pipe that is read to its end.
 struct Streams {
-    enum class Input { file, closed, directory };
-    enum class Output { pipe, closed, full_device, pipe_closed_early };
+    // connection_reset: a socket that yields every byte, then fails with
+    // ECONNRESET, as when its peer went away without reading what it was
+    // sent.
+    enum class Input { file, closed, directory, connection_reset };
+    enum class Output { pipe, file, closed, full_device, pipe_closed_early };
     Input input = Input::file;
     Output output = Output::pipe;
     bool ignore_sigpipe = false;
     std::size_t address_space_limit = 0;  // in bytes; 0 for none
+    // Standard error is standard output, as after `2>&1`.
+    bool errors_to_output = false;
 };
 
 ProgramRun run_program(const std::string& input, const Streams& streams = {});
