@@ -1,7 +1,12 @@
 // The whole dialogue written as plainly as C allows: scanf and printf, the
-// search inline, no checks of any kind, nothing on standard error.  What a
-// run of regula-falsi costs beyond this is the price of what it adds: the
-// certificate, the lines about replies, the stream checks.
+// search inline, no checks of any kind, nothing on standard error, and the
+// proof of the root's change of sign with MPFI called directly, at the same
+// points as the program's.  What a run of regula-falsi costs beyond this is
+// the price of what it adds: the certificate on f as computed, the lines
+// about replies, the stream checks.
+#include <mpfi.h>
+#include <mpfr.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +17,40 @@ namespace {
 double f(double x) {
     return std::cos(1.0 / x) / (std::exp(std::pow(x, 0.2)) + std::exp(x)) +
            std::sin(std::pow(x, 3.0));
+}
+
+// The sign of the real f at x: 1 or -1, or 0 where 4096 bits cannot tell.
+int real_sign(double x) {
+    int sign = 0;
+    for (mpfr_prec_t bits = 64; sign == 0 && bits <= 4096; bits *= 2) {
+        mpfi_t t;
+        mpfi_t s;
+        mpfi_t c;
+        mpfi_t e;
+        mpfi_init2(t, bits);
+        mpfi_init2(s, bits);
+        mpfi_init2(c, bits);
+        mpfi_init2(e, bits);
+        mpfi_set_d(t, x);
+        mpfi_sqr(s, t);
+        mpfi_mul(s, s, t);
+        mpfi_sin(s, s);
+        mpfi_ui_div(c, 1, t);
+        mpfi_cos(c, c);
+        mpfr_rootn_ui(&e->left, &t->left, 5, MPFR_RNDD);
+        mpfr_rootn_ui(&e->right, &t->right, 5, MPFR_RNDU);
+        mpfi_exp(e, e);
+        mpfi_exp(t, t);
+        mpfi_add(e, e, t);
+        mpfi_div(c, c, e);
+        mpfi_add(s, s, c);
+        sign = mpfi_is_strictly_pos(s) > 0 ? 1 : mpfi_is_strictly_neg(s) > 0 ? -1 : 0;
+        mpfi_clear(e);
+        mpfi_clear(c);
+        mpfi_clear(s);
+        mpfi_clear(t);
+    }
+    return sign;
 }
 
 }  // namespace
@@ -40,6 +79,7 @@ int main() {
     replies += std::scanf("%lf", &factor);
 
     double root = 0.0;
+    bool proven = false;
     double fa = f(a);
     double fb = f(b);
     const double width = std::fabs(b - a);
@@ -51,6 +91,8 @@ int main() {
         if (std::fabs(relative) < criteria) {
             std::printf("\nModified Regula Falsi Method used %d iterations.", i);
             root = x;
+            // a and b are the ends that this last iteration started from.
+            proven = real_sign(a) * real_sign(b) < 0;
             break;
         }
         if (fa * fx < 0) {
@@ -65,5 +107,5 @@ int main() {
     }
     std::printf("\nroot is %lf", root);
     static_cast<void>(replies);
-    return 0;
+    return proven ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 #include "search.hpp"
 #include "process.hpp"
 #include "pseudo_terminal.hpp"
+#include "real_function.hpp"
 #include "six_decimals.hpp"
 #include "system_call.hpp"
 #include "test_function.hpp"
@@ -244,13 +245,14 @@ std::string other_intervals(const Args& args) {
     if (args.size() % 2 != 0) {
         fail("an end without its pair");
     }
-    Table t{{"a", "b", "roots inside", "outcome", "root printed", "certified"}};
+    Table t{{"a", "b", "roots inside", "outcome", "root printed", "proven"}};
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const double a = number(args[i]);
         const double b = number(args[i + 1]);
         const auto s = search(a, b);
-        const bool certified =
-            regula_falsi::certify(test_function, s, a, b, criteria, suggested_factor).certified;
+        const bool certified = regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s,
+                                                     a, b, criteria, suggested_factor)
+                                   .certified;
         t.push_back({args[i], args[i + 1], std::to_string(roots_between(a, b).size()),
                      converged(s) ? steps(s) + " iterations" : steps(s), six_decimals(s.root),
                      certified ? "yes" : "no"});

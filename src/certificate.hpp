@@ -43,6 +43,19 @@ enum class Cause {
     // or outside the ends that the last iteration started from, was rounded
     // there.
     rounded_past_an_end,
+    // f as computed changes sign around the root, but the real f that it
+    // stands for is not proven to: near a root, rounding can give f's value
+    // the wrong sign.
+    rounding_hides_the_sign,
+};
+
+// The sign of the real function at a point, where it can be proven.
+enum class Sign { negative, positive, undecided };
+
+// The points around a root in which the real function is to change sign.
+struct Bracket {
+    double low;
+    double high;
 };
 
 // Whether a search's root can be promised to the user.  A certified root is
@@ -51,25 +64,46 @@ enum class Cause {
 //   - is an estimate at which f is exactly 0 (exact zero), or
 //   - lies between the two ends that the last iteration started from, and
 //     f, evaluated afresh there (not the stored, relaxed values), is 0 at
-//     one of them or has opposite signs at them (converged).
-// Then, as f is continuous wherever it is a number, a root of f lies in
-// those last ends, within criteria * |b - a| of the root returned.
+//     one of them or has opposite signs at them (converged);
+// and the real function that f stands for, `real`, is proven to change sign
+// in the root's bracket: the last two ends for a converged search; for a
+// root where f is exactly 0, the points within criteria * |b - a| of it, as
+// `real.around` gives them, since f is exactly 0 there only as computed.
+// Then, as the real function is continuous there, a root of it lies in the
+// bracket, within criteria * |b - a| of the root returned.
 //
 // The convergence test looks only at the width, so a success need not be
 // certified: a relaxation factor outside (0, 1] flips or wipes out the sign
 // of a stored value, so that the interval kept no longer brackets a change
 // of sign; ends without a change of sign give an estimate outside them;
 // and a secant step can round past an end.  A failure is never certified;
-// it has no root to doubt.
+// it has no root to doubt.  Only a root that passes every test on f as
+// computed is put to the proof, the dearest of them.
+//
+// `real` has `Sign sign(double x)`, the proven sign of the real function at
+// x, and `Bracket around(double x, double criteria, double a, double b)`,
+// the binary64 points no farther than criteria * |b - a| from x, the
+// lowest and the highest of them.
 struct Certificate {
     bool certified = false;
     Doubt doubt = Doubt::none;  // for a success that is not certified
     Cause cause = Cause::none;
 };
 
-template <class Function>
-Certificate certify(Function f, const Solution& solution, double a, double b,
-                    double convergence_criteria, double relaxation_factor) {
+// Whether the real function is proven to change sign between two points.
+template <class RealFunction>
+bool changes_sign(const RealFunction& real, const Bracket& bracket) {
+    const Sign low = real.sign(bracket.low);
+    if (low == Sign::undecided) {
+        return false;
+    }
+    const Sign high = real.sign(bracket.high);
+    return high != Sign::undecided && high != low;
+}
+
+template <class Function, class RealFunction>
+Certificate certify(Function f, const RealFunction& real, const Solution& solution, double a,
+                    double b, double convergence_criteria, double relaxation_factor) {
     if (!is_success(solution.outcome)) {
         return {};
     }
@@ -88,7 +122,13 @@ Certificate certify(Function f, const Solution& solution, double a, double b,
     }
     const bool inside = between(a, b).holds(x);
     if (certain && std::isfinite(x) && inside) {
-        return {true, Doubt::none, Cause::none};
+        const Bracket bracket = solution.outcome == Outcome::converged
+                                    ? Bracket{solution.last_a, solution.last_b}
+                                    : real.around(x, convergence_criteria, a, b);
+        if (changes_sign(real, bracket)) {
+            return {true, Doubt::none, Cause::none};
+        }
+        return {false, Doubt::not_bracketed, Cause::rounding_hides_the_sign};
     }
 
     Certificate c;

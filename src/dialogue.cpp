@@ -6,6 +6,7 @@
 
 #include "messages.hpp"
 #include "reading.hpp"
+#include "real_function.hpp"
 #include "root_finding.hpp"
 
 namespace regula_falsi {
@@ -115,8 +116,8 @@ Run run_dialogue(Screen& screen) {
     screen.show(outcome_message(run.solution).text());
     screen.show(root_line(run.solution.root).text());
 
-    run.certificate =
-        certify(test_function, run.solution, s.a, s.b, s.convergence_criteria, s.relaxation_factor);
+    run.certificate = certify(test_function, RealFunction{}, run.solution, s.a, s.b,
+                              s.convergence_criteria, s.relaxation_factor);
     if (is_success(run.solution.outcome) && !run.certificate.certified) {
         screen.report(uncertified_line(run.certificate, s.a, s.b).chars);
     }

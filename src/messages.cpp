@@ -60,6 +60,8 @@ const char* cause_text(Cause cause) {
         return ": the convergence criteria is not below 1";
     case Cause::rounded_past_an_end:
         return ": the secant step rounded it past an end";
+    case Cause::rounding_hides_the_sign:
+        return ": rounding hides the sign of f there";
     case Cause::none:
         break;
     }

@@ -36,6 +36,7 @@ std::string untrusted(const std::string& what, const std::string& why) {
 const std::string same_sign = "f has the same sign at both ends";
 const std::string bad_factor = "the relaxation factor is outside (0, 1]";
 const std::string f_not_a_number = "f is not a number at an end";
+const std::string sign_hidden = "rounding hides the sign of f there";
 const std::string rounded = "the secant step rounded it past an end";
 const std::string to_the_next = ", and the rest of it goes to the next prompt";
 
@@ -196,6 +197,27 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"HugeFactorGivesAnInfiniteRoot", "13 24 1 18 1e308",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is inf",
                 untrusted("is infinite", bad_factor), not_found},
+        // Successes that f as computed vouches for, but the real f does not:
+        // it has the same sign at both last ends, because rounding gave f
+        // there the wrong sign.  At 1e-19, 1/x rounded has lost cos(1/x).
+        Session{"RealFHasOneSignAtTheLastEndsNearAThousand",
+                "1322.536310007375 1322.5363783432012 1e-06 1000 1.0",
+                "\nModified Regula Falsi Method used 10 iterations.\nroot is 1322.536377",
+                untrusted("is not bracketed by a change of sign of f", sign_hidden), not_found},
+        Session{"RealFHasOneSignAtTheLastEndsNearZero",
+                "6.472184208678719e-19 7.618029478912381e-19 0.01 100 1.0",
+                "\nModified Regula Falsi Method used 6 iterations.\nroot is 0.000000",
+                untrusted("is not bracketed by a change of sign of f", sign_hidden), not_found},
+        Session{"RealFHasOneSignAtTheLastEndsOneApart",
+                "0.14044965202321935 0.07022482601160968 2.2e-16 1000 0.5",
+                "\nModified Regula Falsi Method used 47 iterations.\nroot is 0.070730",
+                untrusted("is not bracketed by a change of sign of f", sign_hidden), not_found},
+        Session{"TroubleOutranksAnUnprovenRoot",
+                "1322.536310007375 1322.5363783432012 1e-06 1000 1.0x",
+                "\nModified Regula Falsi Method used 10 iterations.\nroot is 1322.536377",
+                not_a_number(name_factor, "it counts as 1") +
+                    untrusted("is not bracketed by a change of sign of f", sign_hidden),
+                trouble},
         // A factor outside (0, 1] is no fault in itself.
         Session{"InfiniteFactorWithARootInside", "1 1.5 0.9 100 inf",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.441089"}),
