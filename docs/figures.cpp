@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "certificate.hpp"
+#include "dialogue_text.hpp"  // piped_prompts()
 #include "messages.hpp"
 #include "search.hpp"
 #include "process.hpp"
@@ -197,9 +198,7 @@ std::string steps(const regula_falsi::Solution& s) {
 // An end is a whole number of thousandths, so that it prints with at most
 // three decimals and reads back as the value the program gets from it.
 std::string decimal(long thousandths) {
-    std::string text = format("%.3f", static_cast<double>(thousandths) / 1000.0);
-    text.erase(text.find_last_not_of('0') + 1);
-    return text.back() == '.' ? text.substr(0, text.size() - 1) : text;
+    return format("%g", static_cast<double>(thousandths) / 1000.0);
 }
 
 // For each root, the widest bracket on the coarsest grid of ends that lies
@@ -311,7 +310,9 @@ std::string criteria_table(const Args& args) {
 // criteria, and bisection over the binary64 numbers finds the largest one
 // that is not met.  It must be the spacing of binary64 numbers near the
 // root divided by the first width, as the documents say.
-double criteria_edge(double a, double b) {
+std::string criteria_edge(const Args& e) {
+    const double a = number(e[0]);
+    const double b = number(e[1]);
     double unmet = 0.0;
     double met = 1.0;
     while (std::nextafter(unmet, met) != met) {
@@ -322,11 +323,7 @@ double criteria_edge(double a, double b) {
     if (unmet != (std::nextafter(root, INFINITY) - root) / (b - a)) {
         fail("the criteria edge is not the spacing near the root over the width");
     }
-    return unmet;
-}
-
-std::string edge_figure(const Args& e) {
-    return format("%.7g", criteria_edge(number(e[0]), number(e[1])));
+    return format("%.7g", unmet);
 }
 
 // A list as a sentence gives it: "x", "x and y", "x, y and z".
@@ -403,15 +400,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
         text.replace(at, from.size(), to);
     }
     return text;
-}
-
-// The program's five prompts, run together as piped input leaves them.
-std::string piped_prompts() {
-    std::string all;
-    for (const regula_falsi::Question& q : regula_falsi::questions) {
-        all += q.prompt;
-    }
-    return all;
 }
 
 // runs REPLIES...: each line of replies piped in, and what it gives.
@@ -604,7 +592,7 @@ const std::map<std::string, Fragment> fragments = {
     {"other-intervals", {-1, other_intervals}},
     {"factors", {-1, factors_table}},
     {"criteria", {2, criteria_table}},
-    {"criteria-edge", {2, edge_figure}},
+    {"criteria-edge", {2, criteria_edge}},
     {"roots-near", {2, roots_near}},
     {"domain", {1, domain}},
     {"architectures", {1, architectures}},
