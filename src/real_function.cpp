@@ -58,9 +58,15 @@ Sign sign_at_precision(double x, mpfr_prec_t precision) {
     return sign;
 }
 
-// Wide enough for the exact difference, sum or product of any binary64
-// numbers that the bracket needs: their exponents span from -1074 to 1024,
-// and a product of two spans twice that.
+// Wide enough that every step of the bracket is exact.  |b - a| has bits
+// from at most 2^1024 down to 2^-1074 at least: 2099 of them.  Times the
+// 53 bits of the criteria, d = criteria * |b - a| has at most 2152, the
+// lowest no lower than 2^-2148, so a d that reaches down to 2^-2148 is
+// below 16.  x - d and x + d then run from x's highest bit, 2^1023 at most,
+// down to d's lowest: 1023 + 2148 + 1 = 3172 bits at most, for instance
+// for x = 2^1023 and a d whose lowest bit is 2^-2148.  A larger d starts
+// higher but ends higher too, no lower than 2^-1074 or 2151 bits below its
+// highest, and needs fewer.  These 3406 bits hold them all.
 constexpr mpfr_prec_t exact_precision = 3 * 1100 + 2 * 53;
 
 }  // namespace

@@ -173,6 +173,26 @@ INSTANTIATE_TEST_SUITE_P(
         // d is 1.5 * 2^-53: the spacing below 1, not the one above it.
         Within{"OneSideBelowTheSpacing", 1.0, 0x1.8p-53, 0.0, 1.0, {0x1.fffffffffffffp-1, 1.0}},
         Within{"BothSidesBelowTheSpacing", 1.0, 1e-20, 0.0, 1.0, {1.0, 1.0}},
+        // The most bits that x - d and x + d can need: d is
+        // 1 + 2^-52 - 2^-2096 - 2^-2148, and x - d runs from 2^1022 down
+        // to 2^-2148, 3171 bits.  Both ends round back to x; rounded
+        // outwards they would lie 2^970 and 2^971 from it.
+        Within{"WidestExactEnds",
+               0x1p1023,
+               0x1.0000000000001p-1022,
+               0x1p-1074,
+               0x1p1022,
+               {0x1p1023, 0x1p1023}},
+        // d is 2.75 * 2^-1074, below the smallest subnormal's spacing:
+        // x - d and x + d are 13.25 and 18.75 times 2^-1074, rounded to
+        // 14 and 18 times it.  A d rounded to binary64 first, 3 * 2^-1074,
+        // would give 13 and 19.
+        Within{"SubnormalDistance",
+               0x1p-1070,
+               0x0.000000000000bp-1022,
+               0.0,
+               0.25,
+               {0x0.000000000000ep-1022, 0x0.0000000000012p-1022}},
         Within{"CriteriaZero", 1.25, 0.0, 1.0, 1.5, {1.25, 1.25}},
         Within{"CriteriaNegative", 1.25, -1.0, 1.0, 1.5, {1.25, 1.25}},
         Within{"CriteriaNotANumber", 1.25, nan, 1.0, 1.5, {1.25, 1.25}},
