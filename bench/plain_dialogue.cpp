@@ -53,6 +53,25 @@ int real_sign(double x) {
     return sign;
 }
 
+// Narrows [low, high] to the binary64 points within criteria * |b - a| of
+// x: x - d rounded up, x + d rounded down, d exact in MPFR.
+void hold_near(double x, double criteria, double a, double b, double& low, double& high) {
+    mpfr_t d;
+    mpfr_t end;
+    mpfr_init2(d, 3406);
+    mpfr_init2(end, 3406);
+    mpfr_set_d(d, b, MPFR_RNDN);
+    mpfr_sub_d(d, d, a, MPFR_RNDN);
+    mpfr_abs(d, d, MPFR_RNDN);
+    mpfr_mul_d(d, d, criteria, MPFR_RNDN);
+    mpfr_d_sub(end, x, d, MPFR_RNDN);
+    low = std::fmax(low, mpfr_get_d(end, MPFR_RNDU));
+    mpfr_add_d(end, d, x, MPFR_RNDN);
+    high = std::fmin(high, mpfr_get_d(end, MPFR_RNDD));
+    mpfr_clear(end);
+    mpfr_clear(d);
+}
+
 }  // namespace
 
 int main() {
@@ -82,6 +101,8 @@ int main() {
     bool proven = false;
     double fa = f(a);
     double fb = f(b);
+    const double given_a = a;
+    const double given_b = b;
     const double width = std::fabs(b - a);
     int i = 1;
     for (; i <= max_iterations; ++i) {
@@ -92,7 +113,10 @@ int main() {
             std::printf("\nModified Regula Falsi Method used %d iterations.", i);
             root = x;
             // a and b are the ends that this last iteration started from.
-            proven = real_sign(a) * real_sign(b) < 0;
+            double low = std::fmin(a, b);
+            double high = std::fmax(a, b);
+            hold_near(x, criteria, given_a, given_b, low, high);
+            proven = real_sign(low) * real_sign(high) < 0;
             break;
         }
         if (fa * fx < 0) {

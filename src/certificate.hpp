@@ -66,9 +66,9 @@ struct Bracket {
 //     f, evaluated afresh there (not the stored, relaxed values), is 0 at
 //     one of them or has opposite signs at them (converged);
 // and the real function that f stands for, `real`, is proven to change sign
-// in the root's bracket: the last two ends for a converged search; for a
-// root where f is exactly 0, the points within criteria * |b - a| of it, as
-// `real.around` gives them, since f is exactly 0 there only as computed.
+// in the root's bracket: the points within criteria * |b - a| of it, as
+// `real.around` gives them, and for a converged search only those between
+// its last two ends.  Where f is exactly 0 it is so only as computed.
 // Then, as the real function is continuous there, a root of it lies in the
 // bracket, within criteria * |b - a| of the root returned.
 //
@@ -122,9 +122,16 @@ Certificate certify(Function f, const RealFunction& real, const Solution& soluti
     }
     const bool inside = between(a, b).holds(x);
     if (certain && std::isfinite(x) && inside) {
-        const Bracket bracket = solution.outcome == Outcome::converged
-                                    ? Bracket{solution.last_a, solution.last_b}
-                                    : real.around(x, convergence_criteria, a, b);
+        // No point of the bracket lies farther than criteria * |b - a| from
+        // x.  The last ends of a converged search are that near by its
+        // stopping test, but for the roundings of that test: where the ends
+        // given are far apart in magnitude, b - a is rounded, and the ends
+        // can then lie a little farther apart.  So they are held to it too.
+        Bracket bracket = real.around(x, convergence_criteria, a, b);
+        if (solution.outcome == Outcome::converged) {
+            const Interval last = between(solution.last_a, solution.last_b);
+            bracket = {std::fmax(bracket.low, last.low), std::fmin(bracket.high, last.high)};
+        }
         if (changes_sign(real, bracket)) {
             return {true, Doubt::none, Cause::none};
         }

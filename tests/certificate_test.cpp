@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The promise itself: wherever a converged search is certified, a root of
 // f lies within criteria * |b - a| of the root returned.  Checked over many
-// settings on x² - 2, whose root is known to the last bit.
+// settings on x² - 2, against the binary64 number nearest its root.
 TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
     const double root = std::sqrt(2.0);
     int certified = 0;
@@ -238,6 +238,30 @@ TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
         }
     }
     EXPECT_GT(certified, 0);
+}
+
+double minus_one_point_seven(double x) { return x - 1.7; }
+Sign exact_minus_one_point_seven(double x) { return sign_of(x - 1.7); }
+
+// The promise is a root within criteria * |b - a| of the root returned,
+// and the stopping test only comes near it: it divides and rounds, so the
+// last ends of a converged search can lie a little farther from the root
+// than that.  Here, by hand, one lies far beyond it, with the only change
+// of sign beside it: it is not a root within the distance promised.
+TEST(Certificates, ProveNoRootFartherThanTheDistancePromised) {
+    const double a = 1.0;
+    const double b = 3.0;
+    const double criteria = 0.25;  // within 0.5 of the root returned
+    const regula_falsi::Solution far{1.0625, Outcome::converged, 2, 1.0, 1.75};
+    const regula_falsi::Certificate k = regula_falsi::certify(
+        minus_one_point_seven, KnownSigns{exact_minus_one_point_seven}, far, a, b, criteria, 0.9);
+    EXPECT_FALSE(k.certified);
+    EXPECT_EQ(k.cause, Cause::rounding_hides_the_sign);
+    // The same ends with the change of sign within the distance: proven.
+    const regula_falsi::Solution near{1.0625, Outcome::converged, 2, 1.0, 1.5};
+    EXPECT_TRUE(regula_falsi::certify(square_minus_two, KnownSigns{exact_square_minus_two}, near, a,
+                                      b, criteria, 0.9)
+                    .certified);
 }
 
 }  // namespace
