@@ -33,6 +33,7 @@ stale
     <!-- begin shown in a code block -->
 EOF
 printf '<!-- begin measured bench/run-cost b -->\nold counts\n<!-- end -->\n' >"$tree/CONTRIBUTING.md"
+printf 'between\n<!-- begin measured bench/run-cost c -->\nold counts\n<!-- end -->\n' >>"$tree/CONTRIBUTING.md"
 printf '<!-- begin measured bench/broken -->\nkept\n<!-- end -->\n' >>"$tree/CONTRIBUTING.md"
 printf '.TH T 1\nabove\n.\\" begin edge 1 1.5\n.\\" end\n: after\n' >"$tree/man/regula-falsi.1"
 
@@ -44,10 +45,11 @@ grep -qx 'A figure <!-- begin inline "one two" -->inline one two<!-- end --> in 
 grep -qx 'edge 1 1.5\\c' "$tree/man/regula-falsi.1" || fail "the page's region is not escaped for roff"
 grep -q 'old counts' "$tree/CONTRIBUTING.md" || fail "update rewrote a measured region"
 out=$(splice check) || fail "check failed after update"
-[ "$out" = "docs/splice: 5 regions checked in 3 documents, all up to date" ] || fail "check said: $out"
+[ "$out" = "docs/splice: 6 regions checked in 3 documents, all up to date" ] || fail "check said: $out"
 
 python3 "$tree/docs/splice" put CONTRIBUTING.md bench/run-cost >/dev/null || fail "put failed"
-grep -q '^| a | b |$' "$tree/CONTRIBUTING.md" && ! grep -q 'Heading\|left out\|old counts' "$tree/CONTRIBUTING.md" ||
+grep -q '^| a | b |$' "$tree/CONTRIBUTING.md" && grep -q '^| a | c |$' "$tree/CONTRIBUTING.md" &&
+  grep -qx between "$tree/CONTRIBUTING.md" && ! grep -q 'Heading\|left out\|old counts' "$tree/CONTRIBUTING.md" ||
   fail "put wrote: $(cat "$tree/CONTRIBUTING.md")"
 
 python3 "$tree/docs/splice" put CONTRIBUTING.md bench/broken 2>/dev/null && fail "put passed a failed command"
