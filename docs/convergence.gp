@@ -37,7 +37,6 @@ set bmargin 5.5
 set key at screen 0.5, screen 0.01 center bottom horizontal maxrows 2 box
 set ylabel "|b_k − a_k| / |b − a|"
 set yrange [1e-16:2]
-set ytics 1e-16,100,1
 plot for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:3 with linespoints \
        pt point(f) ps (f eq "1" ? 1.0 : 0.8) lc rgb colour(f) title "factor ".f, \
      1e-6 with lines dt 2 lc rgb "#555555" title "criteria 0.000001"

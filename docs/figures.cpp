@@ -7,12 +7,12 @@
 // A figure that cannot be worked out is an error, never a guess.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -515,14 +515,11 @@ std::string plot_f(const Args&) {
             xs.push_back(1 / inverse);
         }
         xs.push_back(hi);
-        std::size_t low = 0;
-        std::size_t high = 0;
-        for (std::size_t k = 0; k < xs.size(); ++k) {
-            low = test_function(xs[k]) < test_function(xs[low]) ? k : low;
-            high = test_function(xs[k]) > test_function(xs[high]) ? k : high;
-        }
-        for (std::size_t k : {std::min(low, high), std::max(low, high)}) {
-            text += point(xs[k], test_function(xs[k]));
+        const auto [low, high] = std::minmax_element(xs.begin(), xs.end(), [](double p, double q) {
+            return test_function(p) < test_function(q);
+        });
+        for (auto k : {std::min(low, high), std::max(low, high)}) {
+            text += point(*k, test_function(*k));
         }
     }
     text += "\n\n";  // then the roots, as gnuplot's second data block
@@ -584,7 +581,7 @@ std::string convergence(const Args& args) {
 // Each fragment with the number of its arguments: -1 for one or more.
 struct Fragment {
     int arguments;
-    std::function<std::string(const Args&)> make;
+    std::string (*make)(const Args&);
 };
 
 const std::map<std::string, Fragment> fragments = {
