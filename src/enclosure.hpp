@@ -32,8 +32,9 @@ void clear_enclosure(Enclosure& e);
 void enclose(Enclosure& e, mpfi_srcptr points);
 
 // The precision at which an evaluation near a point of binary exponent
-// `exponent` starts: 64 bits beyond the integer bits of x^3 and of 1/x,
-// which sin and cos need before a single bit of their value is right.
+// `exponent` starts: 48 bits beyond the integer bits of x^3 and of 1/x,
+// which sin and cos need before a single bit of their value is right, and
+// 64 at least.
 mpfr_prec_t starting_precision(mpfr_exp_t exponent);
 
 }  // namespace regula_falsi

@@ -66,10 +66,12 @@ void enclose(Enclosure& e, mpfi_srcptr points) {
 
 mpfr_prec_t starting_precision(mpfr_exp_t exponent) {
     // x lies in [2^(exponent - 1), 2^exponent): x^3 has at most 3 * exponent
-    // integer bits, 1/x at most 1 - exponent.
+    // integer bits, 1/x at most 1 - exponent.  Their intervals are then at
+    // most 2^-48 wide, and x near 1 gets 64 bits, one limb.
     const mpfr_exp_t cube_bits = exponent > 0 ? 3 * exponent : 0;
     const mpfr_exp_t reciprocal_bits = exponent < 1 ? 1 - exponent : 0;
-    return 64 + static_cast<mpfr_prec_t>(cube_bits > reciprocal_bits ? cube_bits : reciprocal_bits);
+    const mpfr_exp_t bits = cube_bits > reciprocal_bits ? cube_bits : reciprocal_bits;
+    return 64 + static_cast<mpfr_prec_t>(bits > 16 ? bits - 16 : 0);
 }
 
 namespace {
