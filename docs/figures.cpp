@@ -361,7 +361,7 @@ std::string architectures(const Args& args) {
     return listed(column);
 }
 
-// budget evaluations|pieces|bits: how far the proof of a root goes, as the
+// budget evaluations|pieces|bits|starting-bits: how far the proof of a root goes, as the
 // code names it.
 std::string budget(const Args& args) {
     if (args[0] == "evaluations") {
@@ -372,6 +372,9 @@ std::string budget(const Args& args) {
     }
     if (args[0] == "bits") {
         return std::to_string(regula_falsi::most_bits);
+    }
+    if (args[0] == "starting-bits") {
+        return std::to_string(regula_falsi::most_starting_bits);
     }
     fail("no budget is named " + args[0]);
 }
