@@ -94,6 +94,24 @@ enum class Proof {
 inline constexpr int proof_evaluations = 160;
 inline constexpr int proof_open_pieces = 64;
 
+// Whether a bisection within the budget ever holds more pieces than that:
+// level k has at most 2^(k+1) pieces, each of which costs two evaluations
+// to split, so the budget runs out before the pieces do.
+constexpr bool bisection_fits(int evaluations, int pieces) {
+    int spent = 0;
+    for (int open = 2;; open *= 2) {
+        if (open > pieces) {
+            return false;
+        }
+        if (spent + 2 * open > evaluations) {
+            return 2 * ((evaluations - spent) / 2) <= pieces;
+        }
+        spent += 2 * open;
+    }
+}
+static_assert(bisection_fits(proof_evaluations, proof_open_pieces),
+              "the bisection's budget outruns the pieces it can hold");
+
 // Whether a search's root can be promised to the user.  A certified root is
 // finite, lies in the interval given, and
 //   - is an end where f is exactly 0 (no iterations), or
@@ -211,7 +229,7 @@ Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
             }
             const double middle = (piece.t0 + piece.t1) / 2.0;
             const bool splits = piece.t0 < middle && middle < piece.t1;
-            if (!splits || next + 2 > proof_open_pieces || evaluations == proof_evaluations) {
+            if (!splits || evaluations == proof_evaluations) {
                 return Proof::undecided;
             }
             ++evaluations;

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Two crossings close together: every point before the bisection
                     // has one sign.
                     ProofCase{"TheBisection", crossing({0.3, 0.35}), span(0.25), span(0.75),
-                              Proof::root_within, before_bisection + 40},
+                              Proof::root_within, before_bisection + 40, 0.3125},
                     ProofCase{"NoRootAnywhere", Known{}, span(0.25), span(0.75),
                               Proof::no_root_within, before_bisection + 2},
                     // A double root shows no change of sign, and no piece around it
@@ -151,6 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ProofCase{"NoValueAtTheLowestPointsButARoot", no_value_below(-0.5, {0.7}),
                               span(0.25), span(0.4), Proof::root_within, before_bisection + 10}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A proof that cannot decide spends its whole budget first.
+TEST(Proofs, SpendTheWholeBudgetBeforeGivingUp) {
+    const Known real = touching(0.3);
+    EXPECT_EQ(regula_falsi::prove(real, vicinity, {point(-0.25), point(0.25)},
+                                  {point(-0.75), point(0.75)}),
+              Proof::undecided);
+    // The two exact ends, then every evaluation of the bisection.
+    EXPECT_EQ(real.bisection_evaluations, 2 + budget);
+}
 
 // Where d = 0 (criteria 0, or equal ends) or is below 0, x is the only
 // point: a proven sign there shows that it is no root, and none shows
