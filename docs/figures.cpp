@@ -361,6 +361,21 @@ std::string architectures(const Args& args) {
     return listed(column);
 }
 
+// budget evaluations|pieces|bits: how far the proof of a root goes, as the
+// code names it.
+std::string budget(const Args& args) {
+    if (args[0] == "evaluations") {
+        return std::to_string(regula_falsi::proof_evaluations);
+    }
+    if (args[0] == "pieces") {
+        return std::to_string(regula_falsi::proof_open_pieces);
+    }
+    if (args[0] == "bits") {
+        return std::to_string(regula_falsi::most_bits);
+    }
+    fail("no budget is named " + args[0]);
+}
+
 // domain low|high: the edges of the binary64 numbers at which f is a
 // number.  Below 1/DBL_MAX, 1/x overflows and cos(inf) is NaN; above the
 // cube root of DBL_MAX, x^3 overflows and sin(inf) is NaN.  In between f
@@ -593,6 +608,7 @@ const std::map<std::string, Fragment> fragments = {
     {"roots-near", {2, roots_near}},
     {"domain", {1, domain}},
     {"architectures", {1, architectures}},
+    {"budget", {1, budget}},
     {"runs", {-1, runs}},
     {"dialogue", {-1, dialogue}},
     {"plot-f", {0, plot_f}},

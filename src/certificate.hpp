@@ -1,6 +1,8 @@
 // Whether the root that a modified regula falsi search returns can be
-// promised: what can be wrong with it, and its likeliest cause.  Generic, as
-// the search is; it includes nothing of this program but the search.
+// promised: what can be wrong with it, and its likeliest cause; and the
+// proof that the real function that f stands for has a root near it, or
+// has none.  Generic, as the search is; it includes nothing of this program
+// but the search.
 #ifndef REGULA_FALSI_CERTIFICATE_HPP
 #define REGULA_FALSI_CERTIFICATE_HPP
 
@@ -27,6 +29,7 @@ enum class Doubt {
     infinite,
     outside_interval,  // the interval between(a, b) that was given
     not_bracketed,     // by a change of sign of f
+    not_proven,        // the proof could decide nothing
 };
 
 // The likeliest cause of a doubt, judged on f at the ends as given and on
@@ -43,10 +46,13 @@ enum class Cause {
     // or outside the ends that the last iteration started from, was rounded
     // there.
     rounded_past_an_end,
-    // f as computed changes sign around the root, but the real f that it
-    // stands for is not proven to: near a root, rounding can give f's value
-    // the wrong sign.
-    rounding_hides_the_sign,
+    // f as computed changes sign around the root, but the real function
+    // that it stands for is shown to have no root within criteria * |b - a|
+    // of it: near a root, rounding can give f's value the wrong sign.
+    no_real_root_within,
+    // Neither a root of the real function within criteria * |b - a| nor
+    // the absence of one was shown within the proof's budget.
+    proof_undecided,
 };
 
 // The sign of the real function at a point, where it can be proven.
@@ -58,6 +64,36 @@ struct Bracket {
     double high;
 };
 
+// The points no farther than d = criteria * |b - a| from a root x, taken
+// exactly: the interval [x - d, x + d] in which the proof looks.  Its
+// points are x + t * d for t in [-1, 1], which need not be binary64
+// numbers.
+struct Vicinity {
+    double x;
+    double convergence_criteria;
+    double a;
+    double b;
+};
+
+// How a proof ended.
+enum class Proof {
+    root_within,     // two points of the vicinity with opposite proven signs
+    no_root_within,  // the real function is shown to be 0 nowhere in it
+    undecided,       // neither, within the budget below
+};
+
+// The budget of the bisection: how many signs at points and enclosures
+// over pieces it may evaluate, and how many pieces it may keep open at
+// once.  Each evaluation costs from tens of thousands of instructions (x
+// near 1) to about a million (x near 1e-300 or 1e100, where x^3 or 1/x
+// need more than a thousand bits), so that no proof costs more than about
+// a hundred million.  It is spent level by level, so that its points are
+// spread evenly over the vicinity first: where the real function turns
+// faster than binary64 numbers are spaced, the sign at any one point is a
+// coin toss, and a few dozen points find a change of sign.
+inline constexpr int proof_evaluations = 160;
+inline constexpr int proof_open_pieces = 64;
+
 // Whether a search's root can be promised to the user.  A certified root is
 // finite, lies in the interval given, and
 //   - is an end where f is exactly 0 (no iterations), or
@@ -66,11 +102,10 @@ struct Bracket {
 //     f, evaluated afresh there (not the stored, relaxed values), is 0 at
 //     one of them or has opposite signs at them (converged);
 // and the real function that f stands for, `real`, is proven to change sign
-// in the root's bracket: the points within criteria * |b - a| of it, as
-// `real.around` gives them, and for a converged search only those between
-// its last two ends.  Where f is exactly 0 it is so only as computed.
-// Then, as the real function is continuous there, a root of it lies in the
-// bracket, within criteria * |b - a| of the root returned.
+// between two points within criteria * |b - a| of it (prove(), below).
+// Where f is exactly 0 it is so only as computed.  Then, as the real
+// function is continuous there, a root of it lies between them, within
+// criteria * |b - a| of the root returned.
 //
 // The convergence test looks only at the width, so a success need not be
 // certified: a relaxation factor outside (0, 1] flips or wipes out the sign
@@ -81,24 +116,114 @@ struct Bracket {
 // computed is put to the proof, the dearest of them.
 //
 // `real` has `Sign sign(double x)`, the proven sign of the real function at
-// x, and `Bracket around(double x, double criteria, double a, double b)`,
-// the binary64 points no farther than criteria * |b - a| from x, the
-// lowest and the highest of them.
+// x; `Bracket around(double x, double criteria, double a, double b)`, the
+// binary64 points no farther than criteria * |b - a| from x, the lowest and
+// the highest of them; `Sign sign_at(const Vicinity&, double t)`, the
+// proven sign at the exact point x + t * d; and `Sign sign_over(const
+// Vicinity&, double t0, double t1)`, the sign proven at once for every
+// point from x + t0 * d to x + t1 * d, where one is.
 struct Certificate {
     bool certified = false;
     Doubt doubt = Doubt::none;  // for a success that is not certified
     Cause cause = Cause::none;
 };
 
-// Whether the real function is proven to change sign between two points.
-template <class RealFunction>
-bool changes_sign(const RealFunction& real, const Bracket& bracket) {
-    const Sign low = real.sign(bracket.low);
-    if (low == Sign::undecided) {
-        return false;
+// The proven signs seen so far at points of the vicinity.
+struct SignsSeen {
+    bool positive = false;
+    bool negative = false;
+
+    // Notes a sign, and says whether both have now been seen.
+    bool add(Sign sign) {
+        positive = positive || sign == Sign::positive;
+        negative = negative || sign == Sign::negative;
+        return positive && negative;
     }
-    const Sign high = real.sign(bracket.high);
-    return high != Sign::undecided && high != low;
+};
+
+// A piece [t0, t1] of the vicinity that may hold a root.
+struct Piece {
+    double t0;
+    double t1;
+};
+
+// Looks for two points of the vicinity of x at which the real function has
+// opposite proven signs, or shows that it is 0 at none of its points, in
+// this order, stopping at the first that decides:
+//   1. the two points `first`, the cheapest bracket: for a converged
+//      search, the last two ends, cut down to the vicinity;
+//   2. x itself and the binary64 ends of the vicinity, `binary64`;
+//   3. the exact ends x - d and x + d;
+//   4. a bisection of [x - d, x + d]: a piece whose enclosure excludes 0
+//      holds no root and is dropped; any other is split at its middle,
+//      whose sign is compared with those already seen.  It ends when both
+//      signs have been seen, when every piece is dropped, or when the budget
+//      is spent.
+// Where d is 0 or below (or the vicinity holds no binary64 number but x),
+// x is the only point, and a proven sign there shows that it is no root.
+template <class RealFunction>
+Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
+            const Bracket& binary64) {
+    SignsSeen seen;
+    if (seen.add(real.sign(first.low)) || seen.add(real.sign(first.high))) {
+        return Proof::root_within;
+    }
+    const double points[] = {v.x, binary64.low, binary64.high};
+    for (const double point : points) {
+        if (point != first.low && point != first.high && seen.add(real.sign(point))) {
+            return Proof::root_within;
+        }
+    }
+    const double c = v.convergence_criteria;
+    const bool spread =
+        std::isfinite(c) && std::isfinite(v.a) && std::isfinite(v.b) && c > 0.0 && v.a != v.b;
+    if (!spread) {
+        // Only x itself, where d is 0 or below; nothing to bisect where it is
+        // infinite or not a number.
+        const bool point_only = std::isfinite(c) && std::isfinite(v.a) && std::isfinite(v.b);
+        return point_only && real.sign(v.x) != Sign::undecided ? Proof::no_root_within
+                                                               : Proof::undecided;
+    }
+    if (seen.add(real.sign_at(v, -1.0)) || seen.add(real.sign_at(v, 1.0))) {
+        return Proof::root_within;
+    }
+
+    // Level by level, each piece half as wide as those of the level before.
+    Piece pieces[2][proof_open_pieces];
+    int open = 2;
+    pieces[0][0] = {-1.0, 0.0};
+    pieces[0][1] = {0.0, 1.0};
+    int evaluations = 0;
+    for (int level = 0; open > 0; level ^= 1) {
+        int next = 0;
+        for (int i = 0; i < open; ++i) {
+            const Piece piece = pieces[level][i];
+            if (evaluations == proof_evaluations) {
+                return Proof::undecided;
+            }
+            ++evaluations;
+            const Sign over = real.sign_over(v, piece.t0, piece.t1);
+            if (over != Sign::undecided) {
+                if (seen.add(over)) {
+                    return Proof::root_within;
+                }
+                continue;
+            }
+            const double middle = (piece.t0 + piece.t1) / 2.0;
+            const bool splits = piece.t0 < middle && middle < piece.t1;
+            if (!splits || next + 2 > proof_open_pieces || evaluations == proof_evaluations) {
+                return Proof::undecided;
+            }
+            ++evaluations;
+            if (seen.add(real.sign_at(v, middle))) {
+                return Proof::root_within;
+            }
+            pieces[level ^ 1][next++] = {piece.t0, middle};
+            pieces[level ^ 1][next++] = {middle, piece.t1};
+        }
+        open = next;
+    }
+    return Proof::no_root_within;
 }
 
 template <class Function, class RealFunction>
@@ -122,20 +247,27 @@ Certificate certify(Function f, const RealFunction& real, const Solution& soluti
     }
     const bool inside = between(a, b).holds(x);
     if (certain && std::isfinite(x) && inside) {
-        // No point of the bracket lies farther than criteria * |b - a| from
-        // x.  The last ends of a converged search are that near by its
-        // stopping test, but for the roundings of that test: where the ends
-        // given are far apart in magnitude, b - a is rounded, and the ends
-        // can then lie a little farther apart.  So they are held to it too.
-        Bracket bracket = real.around(x, convergence_criteria, a, b);
+        // The cheapest bracket first: for a converged search, its last two
+        // ends.  They are within criteria * |b - a| of x by its stopping
+        // test, but for the roundings of that test: where the ends given
+        // are far apart in magnitude, b - a is rounded, and the ends can
+        // then lie a little farther apart.  So they are held to it too.
+        const Bracket bracket = real.around(x, convergence_criteria, a, b);
+        Bracket first = bracket;
         if (solution.outcome == Outcome::converged) {
             const Interval last = between(solution.last_a, solution.last_b);
-            bracket = {std::fmax(bracket.low, last.low), std::fmin(bracket.high, last.high)};
+            first = {std::fmax(bracket.low, last.low), std::fmin(bracket.high, last.high)};
         }
-        if (changes_sign(real, bracket)) {
+        const Vicinity v{x, convergence_criteria, a, b};
+        switch (prove(real, v, first, bracket)) {
+        case Proof::root_within:
             return {true, Doubt::none, Cause::none};
+        case Proof::no_root_within:
+            return {false, Doubt::not_bracketed, Cause::no_real_root_within};
+        case Proof::undecided:
+            break;
         }
-        return {false, Doubt::not_bracketed, Cause::rounding_hides_the_sign};
+        return {false, Doubt::not_proven, Cause::proof_undecided};
     }
 
     Certificate c;

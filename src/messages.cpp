@@ -42,6 +42,8 @@ const char* doubt_text(Doubt doubt) {
         return "lies outside the interval";
     case Doubt::not_bracketed:
         return "is not bracketed by a change of sign of f";
+    case Doubt::not_proven:
+        return "is not proven";
     case Doubt::none:
         break;
     }
@@ -60,8 +62,11 @@ const char* cause_text(Cause cause) {
         return ": the convergence criteria is not below 1";
     case Cause::rounded_past_an_end:
         return ": the secant step rounded it past an end";
-    case Cause::rounding_hides_the_sign:
-        return ": rounding hides the sign of f there";
+    case Cause::no_real_root_within:
+        return ": the real f has no root within criteria * |b - a| of it";
+    case Cause::proof_undecided:
+        return ": the proof could not decide whether the real f has a root within criteria * "
+               "|b - a| of it";
     case Cause::none:
         break;
     }

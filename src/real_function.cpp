@@ -5,69 +5,153 @@
 
 #include <cmath>
 
+#include "enclosure.hpp"
+
 namespace regula_falsi {
 
 namespace {
 
-// The sign of f at x in intervals of `precision` bits; x > 0 and finite.
-// x itself is exact at any precision of 53 bits or more, so every interval
-// below holds the true value of its step at that very x.
-Sign sign_at_precision(double x, mpfr_prec_t precision) {
-    mpfi_t point;
-    mpfi_t sine;
-    mpfi_t cosine;
-    mpfi_t exponential;
-    mpfi_t step;
-    mpfi_init2(point, precision);
-    mpfi_init2(sine, precision);
-    mpfi_init2(cosine, precision);
-    mpfi_init2(exponential, precision);
-    mpfi_init2(step, precision);
+constexpr int step_count = 10;
 
-    mpfi_set_d(point, x);
-    // The cube of a 53-bit number is exact from 159 bits on; below that a
-    // large cube is wide enough to hold whole turns, and the sine says so.
-    mpfi_sqr(step, point);
-    mpfi_mul(step, step, point);
-    mpfi_sin(sine, step);
+void steps_of(Enclosure& e, mpfi_ptr (&steps)[step_count]) {
+    mpfi_ptr all[step_count] = {e.cube,        e.sine,       e.reciprocal,       e.cosine,
+                                e.exponential, e.fifth_root, e.root_exponential, e.denominator,
+                                e.quotient,    e.value};
+    for (int i = 0; i < step_count; ++i) {
+        steps[i] = all[i];
+    }
+}
 
-    mpfi_ui_div(step, 1, point);
-    mpfi_cos(cosine, step);
+}  // namespace
 
-    mpfi_exp(exponential, point);
+void init_enclosure(Enclosure& e, mpfr_prec_t precision) {
+    mpfi_ptr steps[step_count];
+    steps_of(e, steps);
+    for (mpfi_ptr step : steps) {
+        mpfi_init2(step, precision);
+    }
+}
+
+void clear_enclosure(Enclosure& e) {
+    mpfi_ptr steps[step_count];
+    steps_of(e, steps);
+    for (mpfi_ptr step : steps) {
+        mpfi_clear(step);
+    }
+}
+
+void enclose(Enclosure& e, mpfi_srcptr points) {
+    // Below 159 bits the cube of a 53-bit number is rounded, and a large
+    // cube is then wide enough to hold whole turns: the sine says so.
+    mpfi_sqr(e.cube, points);
+    mpfi_mul(e.cube, e.cube, points);
+    mpfi_sin(e.sine, e.cube);
+
+    mpfi_ui_div(e.reciprocal, 1, points);
+    mpfi_cos(e.cosine, e.reciprocal);
+
+    mpfi_exp(e.exponential, points);
 
     // MPFI has no root function.  The fifth root is increasing, so the root
     // of the lower end rounded down and that of the upper end rounded up
     // hold every fifth root of the interval.
-    mpfr_rootn_ui(&step->left, &point->left, 5, MPFR_RNDD);
-    mpfr_rootn_ui(&step->right, &point->right, 5, MPFR_RNDU);
-    mpfi_exp(step, step);
+    mpfr_rootn_ui(&e.fifth_root->left, &points->left, 5, MPFR_RNDD);
+    mpfr_rootn_ui(&e.fifth_root->right, &points->right, 5, MPFR_RNDU);
+    mpfi_exp(e.root_exponential, e.fifth_root);
 
-    mpfi_add(step, step, exponential);
-    mpfi_div(cosine, cosine, step);
-    mpfi_add(sine, sine, cosine);
+    mpfi_add(e.denominator, e.root_exponential, e.exponential);
+    mpfi_div(e.quotient, e.cosine, e.denominator);
+    mpfi_add(e.value, e.sine, e.quotient);
+}
 
-    const Sign sign = mpfi_is_strictly_pos(sine) > 0   ? Sign::positive
-                      : mpfi_is_strictly_neg(sine) > 0 ? Sign::negative
-                                                       : Sign::undecided;
-    mpfi_clear(step);
-    mpfi_clear(exponential);
-    mpfi_clear(cosine);
-    mpfi_clear(sine);
-    mpfi_clear(point);
+mpfr_prec_t starting_precision(mpfr_exp_t exponent) {
+    // x lies in [2^(exponent - 1), 2^exponent): x^3 has at most 3 * exponent
+    // integer bits, 1/x at most 1 - exponent.  Their intervals are then at
+    // most 2^-48 wide, and x near 1 gets 64 bits, one limb.
+    const mpfr_exp_t cube_bits = exponent > 0 ? 3 * exponent : 0;
+    const mpfr_exp_t reciprocal_bits = exponent < 1 ? 1 - exponent : 0;
+    const mpfr_exp_t bits = cube_bits > reciprocal_bits ? cube_bits : reciprocal_bits;
+    return 64 + static_cast<mpfr_prec_t>(bits > 16 ? bits - 16 : 0);
+}
+
+namespace {
+
+Sign sign_of(mpfi_srcptr value) {
+    return mpfi_is_strictly_pos(value) > 0   ? Sign::positive
+           : mpfi_is_strictly_neg(value) > 0 ? Sign::negative
+                                             : Sign::undecided;
+}
+
+// The sign of f over the points from `low` to `high` (low > 0), evaluated in
+// intervals of `precision` bits.  The interval of the points is rounded
+// outwards from them, so it holds them all at any precision.
+Sign sign_at_precision(mpfr_srcptr low, mpfr_srcptr high, mpfr_prec_t precision) {
+    mpfi_t points;
+    mpfi_init2(points, precision);
+    mpfi_interv_fr(points, low, high);
+    Enclosure e;
+    init_enclosure(e, precision);
+    enclose(e, points);
+    const Sign sign = sign_of(e.value);
+    clear_enclosure(e);
+    mpfi_clear(points);
     return sign;
 }
 
-// Wide enough that every step of the bracket is exact.  |b - a| has bits
-// from at most 2^1024 down to 2^-1074 at least: 2099 of them.  Times the
-// 53 bits of the criteria, d = criteria * |b - a| has at most 2152, the
-// lowest no lower than 2^-2148, so a d that reaches down to 2^-2148 is
-// below 16.  x - d and x + d then run from x's highest bit, 2^1023 at most,
-// down to d's lowest: 1023 + 2148 + 1 = 3172 bits at most, for instance
-// for x = 2^1023 and a d whose lowest bit is 2^-2148.  A larger d starts
-// higher but ends higher too, no lower than 2^-1074 or 2151 bits below its
-// highest, and needs fewer.  These 3406 bits hold them all.
+// The sign of f at the exact point `x` > 0, at the starting precision and
+// then twice as many bits, and again, until one is proven.
+Sign sign_at_point(mpfr_srcptr x) {
+    const mpfr_prec_t start = starting_precision(mpfr_get_exp(x));
+    const mpfr_prec_t last = start > most_bits / 2 ? 2 * start : most_bits;
+    for (mpfr_prec_t precision = start; precision <= last; precision *= 2) {
+        const Sign sign = sign_at_precision(x, x, precision);
+        if (sign != Sign::undecided) {
+            return sign;
+        }
+    }
+    return Sign::undecided;
+}
+
+// Wide enough that every step of the distance and of the vicinity's ends
+// is exact.  |b - a| has bits from at most 2^1024 down to 2^-1074 at
+// least: 2099 of them.  Times the 53 bits of the criteria, d = criteria *
+// |b - a| has at most 2152, the lowest no lower than 2^-2148, so a d that
+// reaches down to 2^-2148 is below 16.  x - d and x + d then run from x's
+// highest bit, 2^1023 at most, down to d's lowest: 1023 + 2148 + 1 = 3172
+// bits at most, for instance for x = 2^1023 and a d whose lowest bit is
+// 2^-2148.  A larger d starts higher but ends higher too, no lower than
+// 2^-1074 or 2151 bits below its highest, and needs fewer.  These 3406 bits
+// hold them all.
 constexpr mpfr_prec_t exact_precision = 3 * 1100 + 2 * 53;
+
+// d = criteria * |b - a|, exactly.
+void set_distance(mpfr_ptr distance, double convergence_criteria, double a, double b) {
+    mpfr_set_d(distance, b, MPFR_RNDN);
+    mpfr_sub_d(distance, distance, a, MPFR_RNDN);
+    mpfr_abs(distance, distance, MPFR_RNDN);
+    mpfr_mul_d(distance, distance, convergence_criteria, MPFR_RNDN);
+}
+
+// The point x + t * d of a vicinity.  The points between x - d and x + d
+// need at most 53 more bits than those two, so that every point is exact
+// for a t of 53 bits; and as rounding is monotonic, the points are in the
+// order of their t and lie between x - d and x + d even where t has more.
+// Returns false where d is not a finite number above 0, which has no such
+// points.
+bool set_point(mpfr_ptr point, const Vicinity& v, double t) {
+    mpfr_t distance;
+    mpfr_init2(distance, exact_precision);
+    set_distance(distance, v.convergence_criteria, v.a, v.b);
+    const bool spread = mpfr_sgn(distance) > 0 && mpfr_number_p(distance) != 0;
+    if (spread) {
+        mpfr_mul_d(point, distance, t, MPFR_RNDN);
+        mpfr_add_d(point, point, v.x, MPFR_RNDN);
+    }
+    mpfr_clear(distance);
+    return spread;
+}
+
+constexpr mpfr_prec_t point_precision = exact_precision + 64;
 
 }  // namespace
 
@@ -75,13 +159,39 @@ Sign proven_sign(double x) {
     if (!(x > 0.0) || std::isinf(x)) {
         return Sign::undecided;
     }
-    for (mpfr_prec_t precision = 64; precision <= 4096; precision *= 2) {
-        const Sign sign = sign_at_precision(x, precision);
-        if (sign != Sign::undecided) {
-            return sign;
-        }
+    mpfr_t point;
+    mpfr_init2(point, 53);
+    mpfr_set_d(point, x, MPFR_RNDN);
+    const Sign sign = sign_at_point(point);
+    mpfr_clear(point);
+    return sign;
+}
+
+Sign proven_sign_at(const Vicinity& v, double t) {
+    mpfr_t point;
+    mpfr_init2(point, point_precision);
+    const Sign sign =
+        set_point(point, v, t) && mpfr_sgn(point) > 0 ? sign_at_point(point) : Sign::undecided;
+    mpfr_clear(point);
+    return sign;
+}
+
+Sign proven_sign_over(const Vicinity& v, double t0, double t1) {
+    mpfr_t low;
+    mpfr_t high;
+    mpfr_init2(low, point_precision);
+    mpfr_init2(high, point_precision);
+    Sign sign = Sign::undecided;
+    if (set_point(low, v, t0) && set_point(high, v, t1) && mpfr_sgn(low) > 0) {
+        // The points' own width makes the interval of f as wide as it is;
+        // rounding need only stay well below it.
+        const mpfr_prec_t start_low = starting_precision(mpfr_get_exp(low));
+        const mpfr_prec_t start_high = starting_precision(mpfr_get_exp(high));
+        sign = sign_at_precision(low, high, (start_low > start_high ? start_low : start_high) + 64);
     }
-    return Sign::undecided;
+    mpfr_clear(high);
+    mpfr_clear(low);
+    return sign;
 }
 
 Bracket within(double x, double convergence_criteria, double a, double b) {
@@ -91,11 +201,7 @@ Bracket within(double x, double convergence_criteria, double a, double b) {
     mpfr_init2(end, exact_precision);
 
     // Each step exact, so that only the two ends are rounded, inwards.
-    mpfr_set_d(distance, b, MPFR_RNDN);
-    mpfr_sub_d(distance, distance, a, MPFR_RNDN);
-    mpfr_abs(distance, distance, MPFR_RNDN);
-    mpfr_mul_d(distance, distance, convergence_criteria, MPFR_RNDN);
-
+    set_distance(distance, convergence_criteria, a, b);
     Bracket bracket{x, x};
     if (mpfr_sgn(distance) > 0 && std::isfinite(x)) {
         mpfr_d_sub(end, x, distance, MPFR_RNDN);

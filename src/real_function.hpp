@@ -1,6 +1,7 @@
-// The real f, as opposed to its binary64 evaluation: its sign at a point,
-// proven with interval arithmetic, and the points that lie within a given
-// distance of a root.  What certify needs to vouch for a root of the real f.
+// The real f, as opposed to its binary64 evaluation: its sign at a point
+// and over a range of points, proven with interval arithmetic, and the
+// points that lie within a given distance of a root.  What certify needs to
+// vouch for a root of the real f, or to show that there is none.
 #ifndef REGULA_FALSI_REAL_FUNCTION_HPP
 #define REGULA_FALSI_REAL_FUNCTION_HPP
 
@@ -11,10 +12,26 @@ namespace regula_falsi {
 // The sign of the real f(x) = sin(x^3) + cos(1/x) / (e^(x^(1/5)) + e^x)
 // at the exact binary64 value x, with x^(1/5) the real fifth root.  Every
 // step is an interval that holds the true value, its ends rounded outwards,
-// at 64 bits and then at twice as many, up to 4096, until the interval of
-// f excludes 0.  Undecided where it never does, and for x <= 0, an
-// infinite x or a NaN, where the real f has no value.
+// first at the precision that the size of x^3 and 1/x calls for and then at
+// twice as many bits, and again, up to `most_bits`, until the interval of f
+// excludes 0.  Undecided where it never does, and for x <= 0, an infinite x
+// or a NaN, where the real f has no value.
 Sign proven_sign(double x);
+
+// The same at the exact point x + t * d of a vicinity, d = criteria *
+// |b - a| taken exactly, for t in [-1, 1]: a point that need not be a
+// binary64 number, such as x + d itself.
+Sign proven_sign_at(const Vicinity& v, double t);
+
+// The sign that the real f has at every point from x + t0 * d to x + t1 * d
+// (t0 <= t1), where one interval evaluation of f over all of them proves it:
+// then no root lies among them.  Undecided where the interval holds 0, or
+// where the points reach down to 0 or below.
+Sign proven_sign_over(const Vicinity& v, double t0, double t1);
+
+// Bits beyond which a sign at a point is not sought (but for points whose
+// x^3 or 1/x need more to start with, which get twice their start).
+inline constexpr long most_bits = 4096;
 
 // The binary64 numbers that lie within criteria * |b - a| of x, computed
 // exactly: x - d rounded up and x + d rounded down.  Where d is not
@@ -22,11 +39,15 @@ Sign proven_sign(double x);
 // of x, that is x alone.
 Bracket within(double x, double convergence_criteria, double a, double b);
 
-// The two, as certify takes them.
+// The four, as certify takes them.
 struct RealFunction {
     Sign sign(double x) const { return proven_sign(x); }
     Bracket around(double x, double convergence_criteria, double a, double b) const {
         return within(x, convergence_criteria, a, b);
+    }
+    Sign sign_at(const Vicinity& v, double t) const { return proven_sign_at(v, t); }
+    Sign sign_over(const Vicinity& v, double t0, double t1) const {
+        return proven_sign_over(v, t0, t1);
     }
 };
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 
+#include <mpfr.h>
+
 #include "certificate.hpp"
 #include "real_function.hpp"
 #include "test_function.hpp"
@@ -26,59 +28,100 @@ double minus_one_for_positive(double x) {
     return x > 0.0 ? x - 1.0 : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The exact signs of the real functions that these stand for.  A fused
-// multiply-add rounds x*x - c once, and no binary64 x makes it underflow to
-// 0, so its sign is that of the exact value.
-Sign sign_of(double value) {
-    return value < 0.0 ? Sign::negative : value > 0.0 ? Sign::positive : Sign::undecided;
+// The real functions that these stand for, x^degree - c with the binary64
+// c, and their exact signs at any point, computed with MPFR at bits enough
+// that each step is exact.  Each is increasing where it has a value, so its
+// sign over a range is the sign shared by its ends.
+struct Polynomial {
+    int degree;
+    double c;
+    bool positive_x_only = false;
+    // A sign that cannot be proven on one side of the root, as where 4096
+    // bits do not suffice.
+    Sign unprovable = Sign::undecided;
+};
+
+constexpr mpfr_prec_t exact_bits = 8000;
+
+Sign sign_at_point(const Polynomial& p, mpfr_srcptr x) {
+    if (!mpfr_number_p(x) || (p.positive_x_only && mpfr_sgn(x) <= 0)) {
+        return Sign::undecided;
+    }
+    mpfr_t value;
+    mpfr_init2(value, exact_bits);
+    if (p.degree == 2) {
+        mpfr_sqr(value, x, MPFR_RNDN);
+    } else {
+        mpfr_set(value, x, MPFR_RNDN);
+    }
+    mpfr_sub_d(value, value, p.c, MPFR_RNDN);
+    const int sign = mpfr_sgn(value);
+    mpfr_clear(value);
+    const Sign s = sign < 0 ? Sign::negative : sign > 0 ? Sign::positive : Sign::undecided;
+    return s == p.unprovable ? Sign::undecided : s;
 }
-Sign sign_of_square_minus(double x, double c) {
-    return std::isfinite(x) ? sign_of(std::fma(x, x, -c)) : Sign::undecided;
-}
-Sign exact_square_minus_two(double x) { return sign_of_square_minus(x, 2.0); }
-// Binary64 differences have the sign of the exact ones.
-Sign exact_minus_one(double x) { return sign_of(x - 1.0); }
-Sign exact_minus_one_and_a_half(double x) { return sign_of(x - 1.5); }
-Sign exact_minus_one_and_a_quarter(double x) { return sign_of(x - 1.25); }
-Sign exact_minus_one_for_positive(double x) { return x > 0.0 ? sign_of(x - 1.0) : Sign::undecided; }
-// Real functions that f as computed only comes near: each has its root a
-// little beyond the root of f, past the bracket that a search leaves.
-Sign exact_square_minus_a_little_more_than_two(double x) {
-    return sign_of_square_minus(x, 2.0000001);
-}
-Sign exact_minus_a_little_more_than_one_and_a_quarter(double x) { return sign_of(x - 1.2500001); }
-// A real function whose sign cannot be proven on one side of its root, as
-// where 4096 bits do not suffice.
-Sign square_minus_two_proven_only_above(double x) {
-    const Sign sign = exact_square_minus_two(x);
-    return sign == Sign::positive ? sign : Sign::undecided;
-}
-Sign square_minus_two_proven_only_below(double x) {
-    const Sign sign = exact_square_minus_two(x);
-    return sign == Sign::negative ? sign : Sign::undecided;
+
+// x + t * criteria * |b - a|, exactly.
+void set_point(mpfr_ptr point, const regula_falsi::Vicinity& v, double t) {
+    mpfr_set_d(point, v.b, MPFR_RNDN);
+    mpfr_sub_d(point, point, v.a, MPFR_RNDN);
+    mpfr_abs(point, point, MPFR_RNDN);
+    mpfr_mul_d(point, point, v.convergence_criteria, MPFR_RNDN);
+    mpfr_mul_d(point, point, t, MPFR_RNDN);
+    mpfr_add_d(point, point, v.x, MPFR_RNDN);
 }
 
 int sign_calls = 0;
 
-// The real function as certify takes it: the signs given, and the program's
-// own bracket around a root where f is exactly 0.
+// The real function as certify takes it: the exact signs of a polynomial,
+// and the program's own bracket around a root.
 struct KnownSigns {
-    Sign (*exact)(double);
+    Polynomial p;
     Sign sign(double x) const {
         ++sign_calls;
-        return exact(x);
+        mpfr_t point;
+        mpfr_init2(point, 53);
+        mpfr_set_d(point, x, MPFR_RNDN);
+        const Sign s = sign_at_point(p, point);
+        mpfr_clear(point);
+        return s;
     }
     static Bracket around(double x, double criteria, double a, double b) {
         return regula_falsi::within(x, criteria, a, b);
     }
+    Sign sign_at(const regula_falsi::Vicinity& v, double t) const {
+        ++sign_calls;
+        mpfr_t point;
+        mpfr_init2(point, exact_bits);
+        set_point(point, v, t);
+        const Sign s = sign_at_point(p, point);
+        mpfr_clear(point);
+        return s;
+    }
+    Sign sign_over(const regula_falsi::Vicinity& v, double t0, double t1) const {
+        const Sign low = sign_at(v, t0);
+        return low == sign_at(v, t1) ? low : Sign::undecided;
+    }
 };
+
+const Polynomial exact_square_minus_two{2, 2.0};
+const Polynomial exact_minus_one{1, 1.0};
+const Polynomial exact_minus_one_and_a_half{1, 1.5};
+const Polynomial exact_minus_one_and_a_quarter{1, 1.25};
+const Polynomial exact_minus_one_for_positive{1, 1.0, true};
+// Real functions that f as computed only comes near: each has its root a
+// little beyond the root of f, past the bracket that a search leaves.
+const Polynomial exact_square_minus_a_little_more_than_two{2, 2.0000001};
+const Polynomial exact_minus_a_little_more_than_one_and_a_quarter{1, 1.2500001};
+const Polynomial square_minus_two_proven_only_above{2, 2.0, false, Sign::negative};
+const Polynomial square_minus_two_proven_only_below{2, 2.0, false, Sign::positive};
 
 // One search on a function whose roots are exact, and what its certificate
 // must say.  A certified root promises a root of f within criteria * |b - a|.
 struct CertificateCase {
     const char* name;
     double (*f)(double);
-    Sign (*real)(double);
+    Polynomial real;
     double a;
     double b;
     double convergence_criteria;
@@ -107,7 +150,8 @@ TEST_P(Certificates, CertifyOnlyARootThatTheSearchCanPromise) {
     EXPECT_EQ(k.cause, c.cause);
     // The proof is the dearest test: a root that f as computed already
     // refutes is never put to it.
-    if (!k.certified && k.cause != Cause::rounding_hides_the_sign) {
+    if (!k.certified && k.cause != Cause::no_real_root_within &&
+        k.cause != Cause::proof_undecided) {
         EXPECT_EQ(sign_calls, 0);
     }
 }
@@ -167,46 +211,50 @@ INSTANTIATE_TEST_SUITE_P(
         // The program's own f: the last secant step lands one unit in
         // the last place below both of the ends it was taken from, which
         // lie inside the interval given.  A factor of exactly 1 is no
-        // cause.
-        CertificateCase{"StepRoundedPastTheLastEnds", test_function, regula_falsi::proven_sign,
+        // cause.  f as computed refutes the root, so the real function is
+        // never asked.
+        CertificateCase{"StepRoundedPastTheLastEnds", test_function, exact_minus_one,
                         1.8713899018574942, 0.35055203351275632, 0.28936488300480501, 300, 1,
                         Outcome::converged, false, Doubt::not_bracketed,
                         Cause::rounded_past_an_end},
         CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, exact_square_minus_two, 1, inf,
                         2, 100, 0.9, Outcome::no_sign_change, false, Doubt::none, Cause::none},
         // The rule on the real function.  Its ends are proven: certified.
-        // Where the real function has the same sign at the last ends, f as
-        // computed notwithstanding, it is not.
-        CertificateCase{"RealFunctionWithTheSameSignAtTheLastEnds", square_minus_two,
+        // Where the real function has no root within criteria * |b - a|,
+        // f as computed notwithstanding, it is shown to have none.
+        CertificateCase{"RealFunctionWithNoRootWithinTheDistance", square_minus_two,
                         exact_square_minus_a_little_more_than_two, 1, 2, 1e-12, 100, 0.9,
                         Outcome::converged, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
+                        Cause::no_real_root_within},
         // A root where f is exactly 0 is proven on the points within
-        // criteria * |b - a| = 5e-7 of it (ExactZeroWhereFIsZero above); with
-        // d of 0 or below the spacing of binary64 at 1.25 there is no
-        // bracket, and with the real root beyond d there is no change of sign.
+        // criteria * |b - a| = 5e-7 of it (ExactZeroWhereFIsZero above).
+        // With d = 0 the one point is the root itself, whose sign no
+        // interval can prove.
         CertificateCase{"ExactZeroWithCriteriaZero", minus_one_and_a_quarter,
                         exact_minus_one_and_a_quarter, 1, 1.5, 0, 100, 0.9, Outcome::exact_zero,
-                        false, Doubt::not_bracketed, Cause::rounding_hides_the_sign},
+                        false, Doubt::not_proven, Cause::proof_undecided},
+        // No binary64 number but the root lies within d = 5e-18 of it, but
+        // the exact x - d and x + d do.
         CertificateCase{"ExactZeroWithinLessThanTheSpacing", minus_one_and_a_quarter,
                         exact_minus_one_and_a_quarter, 1, 1.5, 1e-17, 100, 0.9, Outcome::exact_zero,
-                        false, Doubt::not_bracketed, Cause::rounding_hides_the_sign},
+                        true, Doubt::none, Cause::none},
         CertificateCase{"ExactZeroOfFAsComputedOnly", minus_one_and_a_quarter,
                         exact_minus_a_little_more_than_one_and_a_quarter, 1, 1.5, 1e-7, 100, 0.9,
                         Outcome::exact_zero, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
-        // One proven sign is no change of sign, whichever end has it.
+                        Cause::no_real_root_within},
+        // One proven sign is no change of sign, whichever side has it, and
+        // no piece on the other side can be shown free of a root.
         CertificateCase{"SignProvenOnlyAboveTheRoot", square_minus_two,
                         square_minus_two_proven_only_above, 1, 2, 1e-6, 100, 0.9,
-                        Outcome::converged, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
+                        Outcome::converged, false, Doubt::not_proven, Cause::proof_undecided},
         CertificateCase{"SignProvenOnlyBelowTheRoot", square_minus_two,
                         square_minus_two_proven_only_below, 1, 2, 1e-6, 100, 0.9,
-                        Outcome::converged, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
+                        Outcome::converged, false, Doubt::not_proven, Cause::proof_undecided},
         CertificateCase{"NoIterationsWithCriteriaZero", minus_one, exact_minus_one, 1, 3, 0, 100,
-                        0.9, Outcome::root_at_a, false, Doubt::not_bracketed,
-                        Cause::rounding_hides_the_sign},
+                        0.9, Outcome::root_at_a, false, Doubt::not_proven, Cause::proof_undecided},
+        CertificateCase{"NoIterationsWithCriteriaZeroAndNoRealRoot", minus_one,
+                        exact_minus_one_and_a_quarter, 1, 3, 0, 100, 0.9, Outcome::root_at_a, false,
+                        Doubt::not_bracketed, Cause::no_real_root_within},
         CertificateCase{"FailureHasNothingToCertify", square_minus_two, exact_square_minus_two, 1,
                         2, 1e-6, 3, 0.9, Outcome::iteration_limit, false, Doubt::none,
                         Cause::none}),
@@ -241,7 +289,7 @@ TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
 }
 
 double minus_one_point_seven(double x) { return x - 1.7; }
-Sign exact_minus_one_point_seven(double x) { return sign_of(x - 1.7); }
+const Polynomial exact_minus_one_point_seven{1, 1.7};
 
 // The promise is a root within criteria * |b - a| of the root returned,
 // and the stopping test only comes near it: it divides and rounds, so the
@@ -256,7 +304,7 @@ TEST(Certificates, ProveNoRootFartherThanTheDistancePromised) {
     const regula_falsi::Certificate k = regula_falsi::certify(
         minus_one_point_seven, KnownSigns{exact_minus_one_point_seven}, far, a, b, criteria, 0.9);
     EXPECT_FALSE(k.certified);
-    EXPECT_EQ(k.cause, Cause::rounding_hides_the_sign);
+    EXPECT_EQ(k.cause, Cause::no_real_root_within);
     // The same ends with the change of sign within the distance: proven.
     const regula_falsi::Solution near{1.0625, Outcome::converged, 2, 1.0, 1.5};
     EXPECT_TRUE(regula_falsi::certify(square_minus_two, KnownSigns{exact_square_minus_two}, near, a,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -36,7 +37,6 @@ std::string untrusted(const std::string& what, const std::string& why) {
 const std::string same_sign = "f has the same sign at both ends";
 const std::string bad_factor = "the relaxation factor is outside (0, 1]";
 const std::string f_not_a_number = "f is not a number at an end";
-const std::string sign_hidden = "rounding hides the sign of f there";
 const std::string rounded = "the secant step rounded it past an end";
 const std::string to_the_next = ", and the rest of it goes to the next prompt";
 
@@ -197,30 +197,81 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"HugeFactorGivesAnInfiniteRoot", "13 24 1 18 1e308",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is inf",
                 untrusted("is infinite", bad_factor), not_found},
-        // Successes that f as computed vouches for, but the real f does not:
-        // it has the same sign at both last ends, because rounding gave f
-        // there the wrong sign.  At 1e-19, 1/x rounded has lost cos(1/x).
-        Session{"RealFHasOneSignAtTheLastEndsNearAThousand",
+        // Roots that f as computed vouches for, whose last ends the real f
+        // has one sign at, because rounding gave f there the wrong sign;
+        // the real f changes sign elsewhere within criteria * |b - a|.
+        // Each was refused once.  At 1e-19, 1/x rounded has lost cos(1/x).
+        Session{"RealFChangesSignOneUlpOutsideTheLastEnds",
                 "1322.536310007375 1322.5363783432012 1e-06 1000 1.0",
-                "\nModified Regula Falsi Method used 10 iterations.\nroot is 1322.536377",
-                untrusted("is not bracketed by a change of sign of f", sign_hidden), not_found},
-        Session{"RealFHasOneSignAtTheLastEndsNearZero",
+                "\nModified Regula Falsi Method used 10 iterations.\nroot is 1322.536377"},
+        Session{"RealFChangesSignBeyondTheLastEndsNearZero",
                 "6.472184208678719e-19 7.618029478912381e-19 0.01 100 1.0",
-                "\nModified Regula Falsi Method used 6 iterations.\nroot is 0.000000",
-                untrusted("is not bracketed by a change of sign of f", sign_hidden), not_found},
-        Session{"RealFHasOneSignAtTheLastEndsOneApart",
+                "\nModified Regula Falsi Method used 6 iterations.\nroot is 0.000000"},
+        Session{"RealFChangesSignBeyondTheLastEndsOneApart",
                 "0.14044965202321935 0.07022482601160968 2.2e-16 1000 0.5",
-                "\nModified Regula Falsi Method used 47 iterations.\nroot is 0.070730",
-                untrusted("is not bracketed by a change of sign of f", sign_hidden), not_found},
-        Session{"TroubleOutranksAnUnprovenRoot",
-                "1322.536310007375 1322.5363783432012 1e-06 1000 1.0x",
-                "\nModified Regula Falsi Method used 10 iterations.\nroot is 1322.536377",
-                not_a_number(name_factor, "it counts as 1") +
-                    untrusted("is not bracketed by a change of sign of f", sign_hidden),
-                trouble},
+                "\nModified Regula Falsi Method used 47 iterations.\nroot is 0.070730"},
+        // Where the real f turns faster than binary64 numbers are spaced,
+        // only points spread over the whole distance find a change of sign.
+        Session{"RealFTurnsFasterThanTheSpacingAboveAMillion",
+                "990614.5418598687 990614.5418599851 0.004000509403208363 100 0.653744",
+                "\nModified Regula Falsi Method used 9 iterations.\nroot is 990614.541860"},
+        Session{"RealFTurnsFasterThanTheSpacingNearZero",
+                "2.797781649900214e-22 2.79778165001576e-22 2.0935851397499613e-05 100 0.5",
+                "\nModified Regula Falsi Method used 13 iterations.\nroot is 0.000000"},
+        // The change of sign lies between the last binary64 number within
+        // criteria * |b - a| and the exact x + d.
+        Session{"RealFChangesSignBeyondTheLastBinary64Number",
+                "8.356264824168425e-217 8.356264863720204e-217 5.0774392892628044e-08 1000 0.9",
+                "\nModified Regula Falsi Method used 33 iterations.\nroot is 0.000000"},
+        Session{"RealFChangesSignBetweenTheRootAndTheNextNumber",
+                "7.383182958312288 7.380294054800626 2.94692097927157e-07 10000 1.0",
+                "\nModified Regula Falsi Method used 5 iterations.\nroot is 7.381077"},
         // A factor outside (0, 1] is no fault in itself.
         Session{"InfiniteFactorWithARootInside", "1 1.5 0.9 100 inf",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.441089"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The proof's other ending, on the program itself: with a sine that is
+// wrong on a small range preloaded, f as computed crosses 0 at x =
+// 1.6^(1/3), where the real f is about 1.  Under an emulator the preload
+// goes to the program, not to the emulator.
+class WrongSine : public testing::TestWithParam<Session> {
+protected:
+    void SetUp() override {
+        const std::string preload = std::string("LD_PRELOAD=") + REGULA_FALSI_WRONG_SINE;
+        if (ProgramCommand().emulated()) {
+            setenv("QEMU_SET_ENV", preload.c_str(), 1);
+        } else {
+            setenv("LD_PRELOAD", REGULA_FALSI_WRONG_SINE, 1);
+        }
+    }
+    void TearDown() override {
+        unsetenv("QEMU_SET_ENV");
+        unsetenv("LD_PRELOAD");
+    }
+};
+
+TEST_P(WrongSine, ShowsThatTheRealFHasNoRootNear) {
+    const ProgramRun run = run_program(GetParam().input);
+    EXPECT_EQ(run.output, piped_prompts() + GetParam().after_prompts);
+    EXPECT_EQ(run.errors, GetParam().errors);
+    EXPECT_EQ(run.exit_status, GetParam().exit_status);
+}
+
+const std::string no_real_root = "the real f has no root within criteria * |b - a| of it";
+
+INSTANTIATE_TEST_SUITE_P(
+    Preloaded, WrongSine,
+    testing::Values(
+        Session{"RootOfFAsComputedOnly", "1.15 1.2 0.001 100 0.9",
+                "\nModified Regula Falsi Method used 12 iterations.\nroot is 1.169614",
+                untrusted("is not bracketed by a change of sign of f", no_real_root), not_found},
+        // A lost reply outranks it.
+        Session{"TroubleOutranksARootShownFalse", "1.15 1.2 0.001 100 0.9x",
+                "\nModified Regula Falsi Method used 12 iterations.\nroot is 1.169614",
+                not_a_number(name_factor, "it counts as 0.9") +
+                    untrusted("is not bracketed by a change of sign of f", no_real_root),
+                trouble}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Each of the five replies lost in turn, by a letter and by the end of the

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "certificate.hpp"
+
+namespace {
+
+using regula_falsi::Bracket;
+using regula_falsi::Proof;
+using regula_falsi::Sign;
+using regula_falsi::Vicinity;
+
+// The vicinity of every case: x = 1 and d = 1/1024 (criteria 2^-10 times
+// |2 - 1|), so that the point x + t * d and its t are exact in binary64.
+constexpr double x0 = 1.0;
+constexpr double d = 1.0 / 1024.0;
+constexpr Vicinity vicinity{x0, d, 1.0, 2.0};
+double point(double t) { return x0 + t * d; }
+
+// A real function known exactly in the vicinity's own terms: it is
+// positive left of its first crossing and changes sign at each crossing;
+// at each touch it is 0 without changing sign, as at a double root.  Its
+// sign is unknown at every t below `no_value_below`, as for the real f at
+// x <= 0.  It counts what the proof asks of it.
+struct Known {
+    std::vector<double> crossings;
+    std::vector<double> touches;
+    double no_value_below = -2.0;
+    mutable int evaluations = 0;
+    mutable int bisection_evaluations = 0;
+    mutable double last = NAN;  // the last point asked for
+
+    bool zero_in(double t0, double t1) const {
+        for (const std::vector<double>* zeros : {&crossings, &touches}) {
+            for (const double z : *zeros) {
+                if (t0 <= z && z <= t1) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    Sign at(double t) const {
+        if (t < no_value_below || zero_in(t, t)) {
+            return Sign::undecided;
+        }
+        int crossed = 0;
+        for (const double z : crossings) {
+            crossed += z < t ? 1 : 0;
+        }
+        return crossed % 2 == 0 ? Sign::positive : Sign::negative;
+    }
+    Sign sign(double x) const {
+        ++evaluations;
+        last = (x - x0) / d;
+        return at(last);
+    }
+    Sign sign_at(const Vicinity& /*v*/, double t) const {
+        ++evaluations;
+        ++bisection_evaluations;
+        last = t;
+        return at(t);
+    }
+    Sign sign_over(const Vicinity& /*v*/, double t0, double t1) const {
+        ++evaluations;
+        ++bisection_evaluations;
+        return t0 < no_value_below || zero_in(t0, t1) ? Sign::undecided : at(t0);
+    }
+};
+
+Known crossing(std::vector<double> crossings) {
+    Known k;
+    k.crossings = std::move(crossings);
+    return k;
+}
+Known touching(double touch) {
+    Known k;
+    k.touches = {touch};
+    return k;
+}
+Known no_value_below(double t, std::vector<double> crossings = {}) {
+    Known k = crossing(std::move(crossings));
+    k.no_value_below = t;
+    return k;
+}
+
+struct ProofCase {
+    const char* name;
+    Known real;
+    Bracket first;     // in t
+    Bracket binary64;  // in t
+    Proof proof;
+    int most_evaluations;     // that the proof may ask for
+    double decided_at = NAN;  // the point that decides it, where one does
+};
+
+void PrintTo(const ProofCase& c, std::ostream* os) { *os << c.name; }
+
+class Proofs : public testing::TestWithParam<ProofCase> {};
+
+TEST_P(Proofs, StopAtTheFirstStepThatDecides) {
+    const ProofCase& c = GetParam();
+    const Known& real = c.real;
+    const Proof proof =
+        regula_falsi::prove(real, vicinity, {point(c.first.low), point(c.first.high)},
+                            {point(c.binary64.low), point(c.binary64.high)});
+    EXPECT_EQ(proof, c.proof);
+    EXPECT_LE(real.evaluations, c.most_evaluations);
+    if (!std::isnan(c.decided_at)) {
+        EXPECT_EQ(real.last, c.decided_at);
+    }
+}
+
+constexpr int budget = regula_falsi::proof_evaluations;
+constexpr Bracket span(double t) { return {-t, t}; }
+// The points of the first three steps: the two of the cheapest bracket, x
+// and the binary64 ends, and the exact ends.
+constexpr int before_bisection = 7;
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Proofs,
+    testing::Values(ProofCase{"TheCheapestBracket", crossing({0.1}), span(0.25), span(0.75),
+                              Proof::root_within, 2, 0.25},
+                    ProofCase{"TheBinary64EndBeyondIt", crossing({0.6}), span(0.25), span(0.75),
+                              Proof::root_within, 5, 0.75},
+                    // x itself, just outside the last ends.
+                    ProofCase{"TheRootItself", crossing({0.01}), Bracket{0.05, 0.25}, span(0.75),
+                              Proof::root_within, 3, 0.0},
+                    ProofCase{"TheExactEnds", crossing({0.9}), span(0.25), span(0.75),
+                              Proof::root_within, 7, 1.0},
+                    // Two crossings close together: every point before the bisection
+                    // has one sign.
+                    ProofCase{"TheBisection", crossing({0.3, 0.35}), span(0.25), span(0.75),
+                              Proof::root_within, before_bisection + 40},
+                    ProofCase{"NoRootAnywhere", Known{}, span(0.25), span(0.75),
+                              Proof::no_root_within, before_bisection + 2},
+                    // A double root shows no change of sign, and no piece around it
+                    // can be shown free of a root.
+                    ProofCase{"ADoubleRoot", touching(0.3), span(0.25), span(0.75),
+                              Proof::undecided, before_bisection + budget},
+                    // The real function has no value at the lowest points, as the real
+                    // f has none at 0 and below: they are never shown free of a root.
+                    ProofCase{"NoValueAtTheLowestPoints", no_value_below(-0.5), span(0.25),
+                              span(0.75), Proof::undecided, before_bisection + budget},
+                    ProofCase{"NoValueAtTheLowestPointsButARoot", no_value_below(-0.5, {0.7}),
+                              span(0.25), span(0.4), Proof::root_within, before_bisection + 10}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Where d = 0 (criteria 0, or equal ends) or is below 0, x is the only
+// point: a proven sign there shows that it is no root, and none shows
+// nothing.  Where d is infinite or not a number nothing is bisected.
+TEST(Proofs, LookOnlyAtTheRootWhereTheDistanceIsNotAboveZero) {
+    const double inf = INFINITY;
+    const double nan = NAN;
+    for (const double criteria : {0.0, -0.5}) {
+        const Vicinity v{x0, criteria, 1.0, 2.0};
+        const Bracket alone{x0, x0};
+        const Known without_root;
+        EXPECT_EQ(regula_falsi::prove(without_root, v, alone, alone), Proof::no_root_within);
+        const Known root_at_x = crossing({0.0});
+        EXPECT_EQ(regula_falsi::prove(root_at_x, v, alone, alone), Proof::undecided);
+        EXPECT_EQ(root_at_x.bisection_evaluations, 0);
+    }
+    for (const double criteria : {inf, nan}) {
+        const Known without_root;
+        const Bracket alone{x0, x0};
+        EXPECT_EQ(regula_falsi::prove(without_root, Vicinity{x0, criteria, 1.0, 2.0}, alone, alone),
+                  Proof::undecided);
+        EXPECT_EQ(without_root.bisection_evaluations, 0);
+    }
+    const Known without_root;
+    const Bracket alone{x0, x0};
+    EXPECT_EQ(regula_falsi::prove(without_root, Vicinity{x0, 0.5, 1.0, 1.0}, alone, alone),
+              Proof::no_root_within);
+}
+
+}  // namespace
