@@ -226,6 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"RealFChangesSignBetweenTheRootAndTheNextNumber",
                 "7.383182958312288 7.380294054800626 2.94692097927157e-07 10000 1.0",
                 "\nModified Regula Falsi Method used 5 iterations.\nroot is 7.381077"},
+        // Near 4e-16 the rounding of 1/x has lost cos(1/x): f as computed
+        // changes sign where the real f has no root within criteria *
+        // |b - a| (checked with mpmath's intervals), and the proof shows it.
+        Session{"RealFHasNoRootNearTheChangeOfSignOfFAsComputed",
+                "4.076306411823361e-16 4.076306411660997e-16 3.1848865880721293e-06 100 0.5",
+                "\nModified Regula Falsi Method used 16 iterations.\nroot is 0.000000",
+                untrusted("is not bracketed by a change of sign of f",
+                          "the real f has no root within criteria * |b - a| of it"),
+                not_found},
         // A factor outside (0, 1] is no fault in itself.
         Session{"InfiniteFactorWithARootInside", "1 1.5 0.9 100 inf",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.441089"}),
