@@ -88,11 +88,18 @@ enum class Proof {
 // near 1) to about a million (x near 1e-300 or 1e100, where x^3 or 1/x
 // need more than a thousand bits), so that no proof costs more than about
 // a hundred million.  It is spent level by level, so that its points are
-// spread evenly over the vicinity first: where the real function turns
+// spread over the whole vicinity first: where the real function turns
 // faster than binary64 numbers are spaced, the sign at any one point is a
 // coin toss, and a few dozen points find a change of sign.
 inline constexpr int proof_evaluations = 160;
 inline constexpr int proof_open_pieces = 64;
+
+// Where a piece is split: a little off its middle, so that the points
+// tried never form an evenly spaced grid.  Where the real function turns
+// hundreds of times within the vicinity, at a pace that a grid's spacing is
+// nearly a multiple of, every point of the grid can have one sign; 7/16
+// keeps each t exact in binary64 for a dozen levels and more.
+inline constexpr double proof_split = 7.0 / 16.0;
 
 // Whether a search's root can be promised to the user.  A certified root is
 // finite, lies in the interval given, and
@@ -155,7 +162,7 @@ struct Piece {
 //   2. x itself and the binary64 ends of the vicinity, `binary64`;
 //   3. the exact ends x - d and x + d;
 //   4. a bisection of [x - d, x + d]: a piece whose enclosure excludes 0
-//      holds no root and is dropped; any other is split at its middle,
+//      holds no root and is dropped; any other is split near its middle,
 //      whose sign is compared with those already seen.  It ends when both
 //      signs have been seen, when every piece is dropped, or when the budget
 //      is spent.
@@ -188,7 +195,7 @@ Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
         return Proof::root_within;
     }
 
-    // Level by level, each piece half as wide as those of the level before.
+    // Level by level, each piece split in two.
     Piece pieces[2][proof_open_pieces];
     int open = 2;
     pieces[0][0] = {-1.0, 0.0};
@@ -209,7 +216,7 @@ Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
                 }
                 continue;
             }
-            const double middle = (piece.t0 + piece.t1) / 2.0;
+            const double middle = piece.t0 + (piece.t1 - piece.t0) * proof_split;
             const bool splits = piece.t0 < middle && middle < piece.t1;
             if (!splits || next + 2 > proof_open_pieces || evaluations == proof_evaluations) {
                 return Proof::undecided;

@@ -100,8 +100,7 @@ Sign sign_at_precision(mpfr_srcptr low, mpfr_srcptr high, mpfr_prec_t precision)
 
 // The sign of f at the exact point `x` > 0, at the starting precision and
 // then twice as many bits, and again, until one is proven.
-Sign sign_at_point(mpfr_srcptr x) {
-    const mpfr_prec_t start = starting_precision(mpfr_get_exp(x));
+Sign sign_at_point(mpfr_srcptr x, mpfr_prec_t start) {
     const mpfr_prec_t last = start > most_bits / 2 ? 2 * start : most_bits;
     for (mpfr_prec_t precision = start; precision <= last; precision *= 2) {
         const Sign sign = sign_at_precision(x, x, precision);
@@ -162,7 +161,7 @@ Sign proven_sign(double x) {
     mpfr_t point;
     mpfr_init2(point, 53);
     mpfr_set_d(point, x, MPFR_RNDN);
-    const Sign sign = sign_at_point(point);
+    const Sign sign = sign_at_point(point, starting_precision(mpfr_get_exp(point)));
     mpfr_clear(point);
     return sign;
 }
@@ -170,8 +169,13 @@ Sign proven_sign(double x) {
 Sign proven_sign_at(const Vicinity& v, double t) {
     mpfr_t point;
     mpfr_init2(point, point_precision);
-    const Sign sign =
-        set_point(point, v, t) && mpfr_sgn(point) > 0 ? sign_at_point(point) : Sign::undecided;
+    Sign sign = Sign::undecided;
+    if (set_point(point, v, t) && mpfr_sgn(point) > 0) {
+        const mpfr_prec_t start = starting_precision(mpfr_get_exp(point));
+        if (start <= most_starting_bits) {
+            sign = sign_at_point(point, start);
+        }
+    }
     mpfr_clear(point);
     return sign;
 }
@@ -187,7 +191,10 @@ Sign proven_sign_over(const Vicinity& v, double t0, double t1) {
         // rounding need only stay well below it.
         const mpfr_prec_t start_low = starting_precision(mpfr_get_exp(low));
         const mpfr_prec_t start_high = starting_precision(mpfr_get_exp(high));
-        sign = sign_at_precision(low, high, (start_low > start_high ? start_low : start_high) + 64);
+        const mpfr_prec_t start = start_low > start_high ? start_low : start_high;
+        if (start <= most_starting_bits) {
+            sign = sign_at_precision(low, high, start + 64);
+        }
     }
     mpfr_clear(high);
     mpfr_clear(low);

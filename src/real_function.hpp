@@ -20,18 +20,27 @@ Sign proven_sign(double x);
 
 // The same at the exact point x + t * d of a vicinity, d = criteria *
 // |b - a| taken exactly, for t in [-1, 1]: a point that need not be a
-// binary64 number, such as x + d itself.
+// binary64 number, such as x + d itself.  Undecided, too, at a point
+// whose evaluation would start above `most_starting_bits`.
 Sign proven_sign_at(const Vicinity& v, double t);
 
 // The sign that the real f has at every point from x + t0 * d to x + t1 * d
 // (t0 <= t1), where one interval evaluation of f over all of them proves it:
-// then no root lies among them.  Undecided where the interval holds 0, or
-// where the points reach down to 0 or below.
+// then no root lies among them.  Undecided where the interval holds 0,
+// where the points reach down to 0 or below, or where they would need more
+// than `most_starting_bits`.
 Sign proven_sign_over(const Vicinity& v, double t0, double t1);
 
 // Bits beyond which a sign at a point is not sought (but for points whose
 // x^3 or 1/x need more to start with, which get twice their start).
 inline constexpr long most_bits = 4096;
+
+// The most bits that an evaluation in a vicinity may start with: enough for
+// every binary64 root, from the smallest subnormal (1/x below 2^1075) to
+// the top of f's binary64 domain (x^3 below 2^1024).  A point beyond, which
+// only a vicinity far wider than its root reaches, would cost several
+// times as much (x^3 near 1e900 needs 3000 bits), and is left undecided.
+inline constexpr long most_starting_bits = 1152;
 
 // The binary64 numbers that lie within criteria * |b - a| of x, computed
 // exactly: x - d rounded up and x + d rounded down.  Where d is not

@@ -96,8 +96,9 @@ struct ProofCase {
     Bracket first;     // in t
     Bracket binary64;  // in t
     Proof proof;
-    int most_evaluations;     // that the proof may ask for
-    double decided_at = NAN;  // the point that decides it, where one does
+    int most_evaluations;  // that the proof may ask for
+    // Where the point that decides it lies, where one does.
+    Bracket decided_in = {NAN, NAN};
 };
 
 void PrintTo(const ProofCase& c, std::ostream* os) { *os << c.name; }
@@ -112,13 +113,15 @@ TEST_P(Proofs, StopAtTheFirstStepThatDecides) {
                             {point(c.binary64.low), point(c.binary64.high)});
     EXPECT_EQ(proof, c.proof);
     EXPECT_LE(real.evaluations, c.most_evaluations);
-    if (!std::isnan(c.decided_at)) {
-        EXPECT_EQ(real.last, c.decided_at);
+    if (!std::isnan(c.decided_in.low)) {
+        EXPECT_GE(real.last, c.decided_in.low);
+        EXPECT_LE(real.last, c.decided_in.high);
     }
 }
 
 constexpr int budget = regula_falsi::proof_evaluations;
 constexpr Bracket span(double t) { return {-t, t}; }
+constexpr Bracket at(double t) { return {t, t}; }
 // The points of the first three steps: the two of the cheapest bracket, x
 // and the binary64 ends, and the exact ends.
 constexpr int before_bisection = 7;
@@ -126,18 +129,18 @@ constexpr int before_bisection = 7;
 INSTANTIATE_TEST_SUITE_P(
     Steps, Proofs,
     testing::Values(ProofCase{"TheCheapestBracket", crossing({0.1}), span(0.25), span(0.75),
-                              Proof::root_within, 2, 0.25},
+                              Proof::root_within, 2, at(0.25)},
                     ProofCase{"TheBinary64EndBeyondIt", crossing({0.6}), span(0.25), span(0.75),
-                              Proof::root_within, 5, 0.75},
+                              Proof::root_within, 5, at(0.75)},
                     // x itself, just outside the last ends.
                     ProofCase{"TheRootItself", crossing({0.01}), Bracket{0.05, 0.25}, span(0.75),
-                              Proof::root_within, 3, 0.0},
+                              Proof::root_within, 3, at(0.0)},
                     ProofCase{"TheExactEnds", crossing({0.9}), span(0.25), span(0.75),
-                              Proof::root_within, 7, 1.0},
+                              Proof::root_within, 7, at(1.0)},
                     // Two crossings close together: every point before the bisection
                     // has one sign.
                     ProofCase{"TheBisection", crossing({0.3, 0.35}), span(0.25), span(0.75),
-                              Proof::root_within, before_bisection + 40},
+                              Proof::root_within, before_bisection + 40, Bracket{0.3, 0.35}},
                     ProofCase{"NoRootAnywhere", Known{}, span(0.25), span(0.75),
                               Proof::no_root_within, before_bisection + 2},
                     // A double root shows no change of sign, and no piece around it
@@ -151,6 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ProofCase{"NoValueAtTheLowestPointsButARoot", no_value_below(-0.5, {0.7}),
                               span(0.25), span(0.4), Proof::root_within, before_bisection + 10}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A proof that cannot decide spends its whole budget first.
+TEST(Proofs, SpendTheWholeBudgetBeforeGivingUp) {
+    const Known real = touching(0.3);
+    EXPECT_EQ(regula_falsi::prove(real, vicinity, {point(-0.25), point(0.25)},
+                                  {point(-0.75), point(0.75)}),
+              Proof::undecided);
+    // The two exact ends, then every evaluation of the bisection.
+    EXPECT_EQ(real.bisection_evaluations, 2 + budget);
+}
 
 // Where d = 0 (criteria 0, or equal ends) or is below 0, x is the only
 // point: a proven sign there shows that it is no root, and none shows

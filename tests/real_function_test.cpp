@@ -72,6 +72,31 @@ TEST(ProvenSigns, AreUndecidedWhereTheRealFHasNoValue) {
     }
 }
 
+// In a vicinity, an evaluation starts at no more than the bits that the
+// binary64 roots need, from the smallest subnormal to the top of f's
+// domain; a point that a far wider vicinity reaches beyond them is left
+// undecided, where a binary64 point there is not.
+TEST(ProvenSigns, InAVicinityStartAtMostTheBitsOfAnyBinary64Root) {
+    using regula_falsi::Vicinity;
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    EXPECT_EQ(regula_falsi::proven_sign_at(Vicinity{smallest, 0.0, 1.0, 1.0}, 0.0),
+              Sign::undecided);  // d = 0: no vicinity at all
+    EXPECT_EQ(regula_falsi::proven_sign_at(Vicinity{smallest, 0.25, smallest, 3 * smallest}, 0.0),
+              Sign::negative);
+    EXPECT_EQ(
+        regula_falsi::proven_sign_over(Vicinity{smallest, 0.25, smallest, 3 * smallest}, 0.0, 0.0),
+        Sign::negative);
+    const double top = 5.6e102;
+    const Sign at_top = regula_falsi::proven_sign(top);
+    ASSERT_NE(at_top, Sign::undecided);
+    EXPECT_EQ(regula_falsi::proven_sign_at(Vicinity{top, 0.5, top, 2 * top}, 0.0), at_top);
+    // x + d = 1e200 + 1.5, whose cube needs 2000 bits.
+    const Vicinity wide{1.5, 1.0, 1.5, 1e200};
+    EXPECT_NE(regula_falsi::proven_sign(1e200), Sign::undecided);
+    EXPECT_EQ(regula_falsi::proven_sign_at(wide, 1.0), Sign::undecided);
+    EXPECT_EQ(regula_falsi::proven_sign_over(wide, 1.0, 1.0), Sign::undecided);
+}
+
 // The bytes that GMP holds for MPFR and MPFI, as its allocation functions
 // count them.
 long long gmp_bytes = 0;
