@@ -361,8 +361,8 @@ std::string architectures(const Args& args) {
     return listed(column);
 }
 
-// budget evaluations|pieces|bits|starting-bits: how far the proof of a root goes, as the
-// code names it.
+// budget evaluations|pieces|bits|starting-bits|split: how far the proof of a root goes, and
+// where it splits a piece, as the code names them.
 std::string budget(const Args& args) {
     if (args[0] == "evaluations") {
         return std::to_string(regula_falsi::proof_evaluations);
@@ -375,6 +375,9 @@ std::string budget(const Args& args) {
     }
     if (args[0] == "starting-bits") {
         return std::to_string(regula_falsi::most_starting_bits);
+    }
+    if (args[0] == "split") {
+        return format("%g", regula_falsi::proof_split);
     }
     fail("no budget is named " + args[0]);
 }
