@@ -247,6 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
 class WrongSine : public testing::TestWithParam<Session> {
 protected:
     void SetUp() override {
+        // AddressSanitizer wants its runtime first among the libraries,
+        // before any preloaded one; this one only defines sin.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asan_options =
+            (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+        setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
         const std::string preload = std::string("LD_PRELOAD=") + REGULA_FALSI_WRONG_SINE;
         if (ProgramCommand().emulated()) {
             setenv("QEMU_SET_ENV", preload.c_str(), 1);
