@@ -90,6 +90,15 @@ TEST(ProvenSigns, InAVicinityStartAtMostTheBitsOfAnyBinary64Root) {
     const Sign at_top = regula_falsi::proven_sign(top);
     ASSERT_NE(at_top, Sign::undecided);
     EXPECT_EQ(regula_falsi::proven_sign_at(Vicinity{top, 0.5, top, 2 * top}, 0.0), at_top);
+    // Points at 0 or below, where the real f has no value, though the
+    // formula with a real fifth root has one.
+    const Vicinity reaching_below_zero{0.75, 1.0, 0.5, 2.0};  // d = 1.5
+    EXPECT_EQ(regula_falsi::proven_sign_at(reaching_below_zero, -1.0), Sign::undecided);
+    EXPECT_EQ(regula_falsi::proven_sign_at(reaching_below_zero, -0.5), Sign::undecided);  // 0
+    // From -1 to about -0.99, where that formula is about -0.1.
+    const Vicinity reaching_minus_one{0.5, 1.0, 0.5, 2.0};
+    EXPECT_EQ(regula_falsi::proven_sign_over(reaching_minus_one, -1.0, -0.993), Sign::undecided);
+    EXPECT_EQ(regula_falsi::proven_sign_at(reaching_minus_one, -1.0), Sign::undecided);
     // x + d = 1e200 + 1.5, whose cube needs 2000 bits.
     const Vicinity wide{1.5, 1.0, 1.5, 1e200};
     EXPECT_NE(regula_falsi::proven_sign(1e200), Sign::undecided);
@@ -122,6 +131,13 @@ TEST(ProvenSigns, GiveBackAllTheirMemory) {
             static_cast<void>(regula_falsi::proven_sign(x));
         }
         static_cast<void>(regula_falsi::within(1.0, 0.1, 0.0, 1.0));
+        // In a vicinity: a point and a piece decided, one whose points reach
+        // 0, and one whose d is not a number.
+        for (const double criteria : {1e-3, 1.0, std::nan("")}) {
+            const regula_falsi::Vicinity v{1.5, criteria, 0.0, 2.0};
+            static_cast<void>(regula_falsi::proven_sign_at(v, -1.0));
+            static_cast<void>(regula_falsi::proven_sign_over(v, -1.0, 0.0));
+        }
     };
     // MPFR keeps the allocation functions that it first saw until told to
     // forget them.
