@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "failure.hpp"
 #include "messages.hpp"
 #include "reading.hpp"
 #include "real_function.hpp"
@@ -120,6 +121,12 @@ Run run_dialogue(Screen& screen) {
                               s.convergence_criteria, s.relaxation_factor);
     if (is_success(run.solution.outcome) && !run.certificate.certified) {
         screen.report(uncertified_line(run.certificate, s.a, s.b).chars);
+    }
+    if (!is_success(run.solution.outcome)) {
+        const Explanation why =
+            explain_failure(test_function, run.solution, s.a, s.b, s.convergence_criteria,
+                            s.max_iterations, s.relaxation_factor);
+        screen.report(failure_line(why, s.convergence_criteria, s.relaxation_factor).chars);
     }
     run.reply_reported = d.reply_reported;
     return run;

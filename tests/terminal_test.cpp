@@ -54,7 +54,15 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
 }
 
 const char* const ctrl_d = "\x04";
-const std::string excessive = "Excessive iterations.  Root set to zero.\r\nroot is 0.000000";
+// A lost reply before the count leaves a count of 0, which allows no step.
+const std::string excessive =
+    "Excessive iterations.  Root set to zero.\r\nroot is 0.000000\r\n"
+    "regula-falsi: no root found: max iterations allows no step\r\n";
+// A lost a counts as 0, where f is not a number.
+const std::string no_crossing_from_0 =
+    "The function doesn't cross the x-axis in this interval."
+    "Root will be set to zero.  Try again.\r\nroot is 0.000000\r\n"
+    "regula-falsi: no root found: f is not a number at an end\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalSessions,
@@ -103,9 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(prompt_a) + "+\r\n" +
                             "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
                             prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count +
-                            prompt_factor +
-                            "The function doesn't cross the x-axis in this interval."
-                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                            prompt_factor + no_crossing_from_0,
                         2},
         // The line break that breaks off "in" ends the reply: its line
         // comes at once, and so does the next prompt, which waits for a
@@ -115,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(prompt_a) + "in\r\n" +
                             "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
                             prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count +
-                            prompt_factor +
-                            "The function doesn't cross the x-axis in this interval."
-                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                            prompt_factor + no_crossing_from_0,
                         2},
         // Ctrl-D hands over "1e" without a line break, and the reader,
         // still in the number, reads on: the line break alone comes in a
@@ -190,7 +194,8 @@ TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
     EXPECT_EQ(terminal.wait(), 2);
     EXPECT_EQ(read_file(errors),
               "regula-falsi: the input ended before the reply for a; it and every later value "
-              "count as 0\n");
+              "count as 0\n"
+              "regula-falsi: no root found: max iterations allows no step\n");
     check_call(unlink(errors) == 0, "unlink");
 }
 
