@@ -43,9 +43,10 @@ Screen::Screen() : replies_(stdin), dialogue_(stdout), diagnostics_(stderr) {
     if (shared_ && one_terminal(STDIN_FILENO, STDOUT_FILENO)) {
         std::FILE* echoed =
             fopencookie(this, "r", {&Screen::read_echoed, nullptr, nullptr, nullptr});
-        // The stream lives as long as the process, and exit closes it.
+        // The stream is the screen's own, and close_dialogue closes it.
         if (echoed != nullptr) {
             replies_ = echoed;
+            owns_replies_ = true;
         }
     }
 }
@@ -99,6 +100,13 @@ void Screen::report(const char* text) {
 }
 
 void Screen::close_dialogue() {
+    // Nothing is read after the dialogue, and closing the terminal's own
+    // stream cannot fail: it has no close of its own.
+    if (owns_replies_) {
+        std::fclose(replies_);
+        replies_ = stdin;
+        owns_replies_ = false;
+    }
     errno = 0;
     if (std::fclose(dialogue_) != 0 && errors_.write == 0) {
         errors_.write = errno != 0 ? errno : EIO;

@@ -54,7 +54,8 @@ public:
     void report(const char* text);
 
     // Closes the dialogue's stream, which can still fail, for instance on
-    // a file system that reports a full disk only then.
+    // a file system that reports a full disk only then, and the stream that
+    // follows the terminal's echo, where there is one.
     void close_dialogue();
     // How the streams fared; the write error is final once the dialogue's
     // stream is closed.
@@ -66,6 +67,7 @@ private:
     std::FILE* replies_;
     std::FILE* dialogue_;
     std::FILE* diagnostics_;
+    bool owns_replies_ = false;  // the stream that follows the terminal's echo
     bool shared_ = false;
     bool at_line_start_ = true;
     StreamErrors errors_;

@@ -199,4 +199,42 @@ TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
     check_call(unlink(errors) == 0, "unlink");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define REGULA_FALSI_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REGULA_FALSI_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A proven run leaves no memory behind, of any kind of leak: neither MPFR's
+// caches of constants nor the stream that follows the terminal's echo.
+// Typed at the terminal, and piped in with the terminal as its output.
+TEST(Exit, LeavesNoMemoryBehind) {
+#if defined(REGULA_FALSI_ADDRESS_SANITIZER) || !defined(REGULA_FALSI_VALGRIND)
+    GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#else
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "valgrind runs only programs of the machine's own architecture";
+    }
+    const std::string valgrind = std::string(REGULA_FALSI_VALGRIND) +
+                                 " -q --leak-check=full --show-leak-kinds=all "
+                                 "--errors-for-leak-kinds=all --error-exitcode=9 " +
+                                 command.words()[0];
+    const std::string replies = "1 1.5 0.000001 100 0.9";
+    for (const bool typed : {true, false}) {
+        const std::string line = typed ? valgrind : "printf '" + replies + "\\n' | " + valgrind;
+        PseudoTerminal terminal({"/bin/sh", "-c", line});
+        if (typed) {
+            ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+            terminal.type(replies + "\n");
+        }
+        terminal.read_to_the_end();
+        EXPECT_EQ(terminal.wait(), 0) << terminal.screen();
+        EXPECT_EQ(terminal.screen().find("=="), std::string::npos) << terminal.screen();
+    }
+#endif
+}
+
 }  // namespace
