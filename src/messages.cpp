@@ -262,6 +262,15 @@ Message failure_line(const Explanation& explanation, double convergence_criteria
     return m;
 }
 
+Message progress_text(std::int32_t done, std::int32_t limit, double relative_width) {
+    Message m;
+    written(m, std::snprintf(m.chars, sizeof m.chars,
+                             "iteration %d of %d, relative width %.3g; Ctrl-C stops it",
+                             static_cast<int>(done), static_cast<int>(limit),
+                             std::fabs(relative_width)));
+    return m;
+}
+
 Message read_error_line(int error) { return errno_line("read error", error); }
 
 Message write_error_line(int error) { return errno_line("write error", error); }

@@ -82,6 +82,10 @@ Message uncertified_line(const Certificate& certificate, double a, double b);
 Message failure_line(const Explanation& explanation, double convergence_criteria,
                      double relaxation_factor);
 
+// The progress line of a long search: the iterations done, of how many,
+// the width of its ends relative to the first one, and the way out.
+Message progress_text(std::int32_t done, std::int32_t limit, double relative_width);
+
 // The line about a failed stream, with the system's words for `error`.
 Message read_error_line(int error);
 Message write_error_line(int error);
