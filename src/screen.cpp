@@ -262,17 +262,27 @@ void Screen::progress(const char* text) {
     progress_columns_ = 0;
     interrupt_erase_size = 0;
     if (left >= 20) {
-        const std::size_t room = static_cast<std::size_t>(left - 1);
+        // A terminal that echoes control characters shows Ctrl-C as "^C"
+        // after the line: room is kept for it, so that it stays on the row
+        // that SIGINT erases, and it is written again after the erase, as
+        // the screen would show it without the line.
+        termios settings{};
+        const auto echo_control = static_cast<tcflag_t>(ECHO | ECHOCTL);
+        const bool echoes_ctrl_c = tcgetattr(terminal_, &settings) == 0 &&
+                                   (settings.c_lflag & echo_control) == echo_control &&
+                                   (settings.c_lflag & static_cast<tcflag_t>(ISIG)) != 0;
+        const std::size_t room = static_cast<std::size_t>(left - (echoes_ctrl_c ? 3 : 1));
         const std::size_t length = std::strlen(text);
         const std::size_t fits = length < room ? length : room;
         std::memcpy(bytes + size, text, fits);
         size += fits;
         progress_columns_ = static_cast<int>(fits);
         progress_column_ = column;
-        const int n = column == 0
-                          ? std::snprintf(interrupt_erase, sizeof interrupt_erase, "\r\033[K")
-                          : std::snprintf(interrupt_erase, sizeof interrupt_erase,
-                                          "\r\033[%ldC\033[K", column);
+        const char* again = echoes_ctrl_c ? "^C" : "";
+        const int n = column == 0 ? std::snprintf(interrupt_erase, sizeof interrupt_erase,
+                                                  "\r\033[K%s", again)
+                                  : std::snprintf(interrupt_erase, sizeof interrupt_erase,
+                                                  "\r\033[%ldC\033[K%s", column, again);
         interrupt_erase_size = n > 0 ? n : 0;
         catch_interrupts();
     }
