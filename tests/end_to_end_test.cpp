@@ -237,6 +237,72 @@ INSTANTIATE_TEST_SUITE_P(
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.441089"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Each cause of a failure, and where two hold at once, the first in the
+// order of the causes wins.
+struct FailedSearch {
+    const char* name;
+    std::string replies;
+    bool crossing;  // false: no sign change; true: the iteration limit
+    std::string cause;
+};
+
+void PrintTo(const FailedSearch& f, std::ostream* os) { *os << f.name; }
+
+class FailedSearches : public testing::TestWithParam<FailedSearch> {};
+
+TEST_P(FailedSearches, SayWhyAfterTheRootLine) {
+    const FailedSearch& f = GetParam();
+    const ProgramRun run = run_program(f.replies + "\n");
+    EXPECT_EQ(run.output, piped_prompts() + (f.crossing ? excessive_ending : no_crossing_ending));
+    EXPECT_EQ(run.errors, no_root(f.cause));
+    EXPECT_EQ(run.exit_status, not_found);
+}
+
+const std::string no_width = "no width is below a convergence criteria of ";
+const std::string too_close =
+    "the interval cannot get narrower than the convergence criteria, as binary64 numbers near "
+    "the root are farther apart";
+const std::string stood_still =
+    "with a relaxation factor of 1 the estimates stopped moving at "
+    "iteration 11";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailedSearches,
+    testing::Values(
+        FailedSearch{"EndWhereFIsNotANumber", "0 1.5 0.000001 100 0.9", false, f_not_a_number},
+        FailedSearch{"EndBeyondTheDomainBeforeABadFactor", "1e300 1.5 0.000001 100 2", false,
+                     f_not_a_number},
+        FailedSearch{"EqualEnds", "1 1 2 100 0.9", false, "the ends are equal"},
+        FailedSearch{"EqualEndsBeforeABadFactor", "1 1 0.000001 100 -1", false,
+                     "the ends are equal"},
+        FailedSearch{"SameSign", "1 2 0.000001 100 0.9", false, same_sign},
+        FailedSearch{"SameSignBeforeABadFactor", "1 2 0.000001 100 1.5", false, same_sign},
+        FailedSearch{"NegativeFactor", "1 1.5 0.000001 100 -0.5", false, bad_factor},
+        FailedSearch{"NoStep", "1 1.5 0.000001 0 0.9", true, "max iterations allows no step"},
+        FailedSearch{"NoStepBeforeCriteriaAndFactor", "1 1.5 0 -3 2", true,
+                     "max iterations allows no step"},
+        FailedSearch{"CriteriaZero", "1 1.5 0 100 0.9", true, no_width + "0"},
+        FailedSearch{"CriteriaNegative", "1 1.5 -1 100 0.9", true, no_width + "-1"},
+        FailedSearch{"CriteriaNaN", "1 1.5 nan 100 0.9", true, no_width + "nan"},
+        FailedSearch{"CriteriaZeroBeforeStandingStill", "1.5 2 0 100 1", true, no_width + "0"},
+        FailedSearch{"FactorAboveOne", "1 1.5 0.000001 100 1.5", true, bad_factor},
+        FailedSearch{"FactorAboveOneBeforeTheSpacing", "1 1.5 1e-17 100 1.5", true, bad_factor},
+        FailedSearch{"CriteriaBelowTheSpacing", "1 1.5 1e-16 100 0.9", true, too_close},
+        FailedSearch{"SpacingBeforeStandingStill", "1.5 2 1e-17 100 1", true, too_close},
+        FailedSearch{"SpacingBeforeAFactorThatWipesOut", "1 1.5 1e-17 100 4.9e-324", true,
+                     too_close},
+        FailedSearch{"FactorWipesOutAStoredValue", "1 1.5 0.000001 100 4.9e-324", true,
+                     "the relaxation factor 5e-324 made the stored value of f 0"},
+        FailedSearch{"EstimatesStandStill", "1.5 2 0.000001 100 1", true, stood_still},
+        // At the iteration where they first stand still, and not before.
+        FailedSearch{"EstimatesStandStillAtTheLimit", "1.5 2 0.000001 11 1", true, stood_still},
+        FailedSearch{"EstimatesStillMovingAtTheLimit", "1.5 2 0.000001 10 1", true,
+                     "none within 10 iterations; more may reach the criteria"},
+        FailedSearch{"SameSignAtTheLimit", "1.5 2.2 0.000001 3 0.9", true, same_sign},
+        FailedSearch{"MoreMayReachIt", "1 1.5 0.000001 3 0.9", true,
+                     "none within 3 iterations; more may reach the criteria"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Each of the five replies lost in turn, by a letter and by the end of the
 // input: the replies before it are taken, it and the later ones count as 0,
 // which the line says, but at the last prompt, where no later one is left.

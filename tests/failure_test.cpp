@@ -1,0 +1,91 @@
+#include "failure.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "search.hpp"
+#include "test_function.hpp"
+
+namespace {
+
+using regula_falsi::Explanation;
+using regula_falsi::Failure;
+using regula_falsi::Outcome;
+using regula_falsi::Solution;
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+template <class Function>
+Explanation explained(Function f, double a, double b, double criteria, std::int32_t limit,
+                      double factor) {
+    const Solution s = regula_falsi::search(f, a, b, criteria, limit, factor);
+    EXPECT_FALSE(regula_falsi::is_success(s.outcome));
+    return regula_falsi::explain_failure(f, s, a, b, criteria, limit, factor);
+}
+
+// -1 below 0.6 and 1 above 0.9, with no value between: the first estimate
+// is 0.5, the second 0.763, where f is not a number.
+double step_with_a_gap(double x) { return x < 0.6 ? -1.0 : x > 0.9 ? 1.0 : nan; }
+
+// Infinite at 0: the secant step from it is NaN, where this f is 0, which
+// is no sign at all beside an infinite stored value.
+double infinite_at_zero(double x) { return std::isnan(x) ? 0.0 : x == 0.0 ? -inf : 1.0; }
+
+// The causes that f as the program computes it never reaches with sound
+// settings, since every estimate then lies between ends of opposite sign.
+TEST(FailureCauses, NameTheIterationOfAnEstimateWithoutASign) {
+    const Explanation gap = explained(step_with_a_gap, 0.0, 1.0, 1e-6, 100, 0.9);
+    EXPECT_EQ(gap.failure, Failure::f_not_a_number_at_the_estimate);
+    EXPECT_EQ(gap.iteration, 2);
+    const Explanation zero = explained(infinite_at_zero, 0.0, 1.0, 1e-6, 100, 0.9);
+    EXPECT_EQ(zero.failure, Failure::estimate_has_the_sign_of_both);
+    EXPECT_EQ(zero.iteration, 1);
+}
+
+// The estimates stand still from the iteration that the cause names on, and
+// not before it.
+TEST(FailureCauses, FindWhereTheEstimatesStoppedMoving) {
+    const Explanation still = explained(test_function, 1.5, 2.0, 1e-6, 100, 1.0);
+    ASSERT_EQ(still.failure, Failure::estimates_stopped_moving);
+    const auto ends_of = [](std::int32_t limit) {
+        const Solution s = regula_falsi::search(test_function, 1.5, 2.0, 1e-6, limit, 1.0);
+        EXPECT_EQ(s.outcome, Outcome::iteration_limit);
+        return s;
+    };
+    const Solution at = ends_of(still.iteration);
+    const Solution before = ends_of(still.iteration - 1);
+    const Solution last = ends_of(100);
+    EXPECT_TRUE(at.last_a == last.last_a && at.last_b == last.last_b);
+    EXPECT_TRUE(at.last_estimate == at.last_a || at.last_estimate == at.last_b);
+    EXPECT_FALSE(before.last_a == last.last_a && before.last_b == last.last_b);
+}
+
+// Finding where a long search stood still costs about as much as the search
+// up to there, not as much as the whole of it.
+TEST(FailureCauses, FindWhereALongSearchStoodStillCheaply) {
+    static long calls = 0;
+    const auto counted = [](double x) {
+        ++calls;
+        return test_function(x);
+    };
+    const std::int32_t limit = 1'000'000;
+    const Solution s = regula_falsi::search(counted, 1.5, 2.0, 1e-6, limit, 1.0);
+    calls = 0;
+    const Explanation still = regula_falsi::explain_failure(counted, s, 1.5, 2.0, 1e-6, limit, 1.0);
+    EXPECT_EQ(still.failure, Failure::estimates_stopped_moving);
+    EXPECT_LT(calls, 2000);
+}
+
+// A success has no cause of failure.
+TEST(FailureCauses, AreNoneForASuccess) {
+    const Solution s = regula_falsi::search(test_function, 1.0, 1.5, 1e-6, 100, 0.9);
+    ASSERT_TRUE(regula_falsi::is_success(s.outcome));
+    EXPECT_EQ(regula_falsi::explain_failure(test_function, s, 1.0, 1.5, 1e-6, 100, 0.9).failure,
+              Failure::none);
+}
+
+}  // namespace
