@@ -278,6 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSearch{"SameSign", "1 2 0.000001 100 0.9", false, same_sign},
         FailedSearch{"SameSignBeforeABadFactor", "1 2 0.000001 100 1.5", false, same_sign},
         FailedSearch{"NegativeFactor", "1 1.5 0.000001 100 -0.5", false, bad_factor},
+        // A factor this small makes one stored value tiny beside the other,
+        // and the second estimate lands outside f's domain.
+        FailedSearch{"EstimateWhereFIsNotANumber", "1.4541234911265564 1e-300 1e-9 2961 4.9e-324",
+                     false, "f is not a number at the estimate of iteration 2"},
         FailedSearch{"NoStep", "1 1.5 0.000001 0 0.9", true, "max iterations allows no step"},
         FailedSearch{"NoStepBeforeCriteriaAndFactor", "1 1.5 0 -3 2", true,
                      "max iterations allows no step"},
