@@ -241,8 +241,10 @@ std::size_t Screen::erase_bytes(char* bytes) const {
         std::memset(bytes, '\b', static_cast<std::size_t>(progress_columns_));
         size = static_cast<std::size_t>(progress_columns_);
     }
-    std::memcpy(bytes + size, "\033[K", 3);
-    return size + 3;
+    for (const char c : std::string_view("\033[K")) {
+        bytes[size++] = c;
+    }
+    return size;
 }
 
 void Screen::progress(const char* text) {

@@ -35,8 +35,10 @@ double step_with_a_gap(double x) { return x < 0.6 ? -1.0 : x > 0.9 ? 1.0 : nan; 
 // is no sign at all beside an infinite stored value.
 double infinite_at_zero(double x) { return std::isnan(x) ? 0.0 : x == 0.0 ? -inf : 1.0; }
 
-// The causes that f as the program computes it never reaches with sound
-// settings, since every estimate then lies between ends of opposite sign.
+// The causes that name the estimate of an iteration, on functions that reach
+// them at a known iteration: f as the program computes it reaches the first
+// only through a factor so tiny that an estimate leaves its domain, and the
+// second never.
 TEST(FailureCauses, NameTheIterationOfAnEstimateWithoutASign) {
     const Explanation gap = explained(step_with_a_gap, 0.0, 1.0, 1e-6, 100, 0.9);
     EXPECT_EQ(gap.failure, Failure::f_not_a_number_at_the_estimate);
