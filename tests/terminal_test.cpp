@@ -251,6 +251,9 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
     const LongSearch& s = GetParam();
     const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    }
     std::vector<std::string> words = command.words();
     if (!s.typed) {
         words = {"/bin/sh", "-c", "r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"", "sh",
@@ -313,10 +316,13 @@ TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
 
 // Standard error in a file: nothing of the progress line anywhere.
 TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    }
     char errors[] = "/tmp/regula-falsi-test-XXXXXX";
     const int fd = mkstemp(errors);
     check_call(fd >= 0 && close(fd) == 0, "mkstemp");
-    const ProgramCommand command;
     std::vector<std::string> words = {
         "/bin/sh", "-c",   "f=$1; r=$2; shift 2; printf '%s\\n' \"$r\" | \"$@\" 2>\"$f\"",
         "sh",      errors, long_replies};
