@@ -177,9 +177,11 @@ void Screen::show(std::string_view text) {
     // the cursor stands after the text, whatever the reads of them echo.
     // The terminal counts whole lines alone, which end where the echo did.
     int waiting = 0;
-    if (replies_ != stdin && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
+    if (replies_ != stdin && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) {
         typed_ahead_ = waiting;
-        column_ = echo_on_terminal_ ? 0 : column_;
+        if (waiting > 0 && echo_on_terminal_) {
+            column_ = 0;
+        }
     }
     if (dialogue_on_terminal_) {
         advance(text);
