@@ -91,3 +91,37 @@ TEST(FailureCauses, AreNoneForASuccess) {
 }
 
 }  // namespace
+
+namespace {
+
+// The observer hears of a search after each full chunk of progress_period
+// iterations, never after the last, and the search ends as it does unwatched.
+TEST(SearchObserver, IsCalledAfterEachFullChunkAndChangesNothing) {
+    struct Calls {
+        std::int32_t done[8] = {};
+        std::int32_t limit = 0;
+        int count = 0;
+    } calls;
+    const auto observe = [&calls](std::int32_t done, std::int32_t limit, double width) {
+        EXPECT_TRUE(width > 0.0 && width < 1.0);
+        if (calls.count < 8) {
+            calls.done[calls.count] = done;
+        }
+        ++calls.count;
+        calls.limit = limit;
+    };
+    const std::int32_t limit = 3 * regula_falsi::progress_period + 5;
+    const Solution watched =
+        regula_falsi::search(test_function, 1.0, 1.5, 0.0, limit, 1.0, observe);
+    const Solution alone = regula_falsi::search(test_function, 1.0, 1.5, 0.0, limit, 1.0);
+    ASSERT_EQ(calls.count, 3);
+    EXPECT_EQ(calls.done[0], regula_falsi::progress_period);
+    EXPECT_EQ(calls.done[2], 3 * regula_falsi::progress_period);
+    EXPECT_EQ(calls.limit, limit);
+    EXPECT_EQ(watched.outcome, Outcome::iteration_limit);
+    EXPECT_EQ(watched.iterations, limit);
+    EXPECT_TRUE(watched.last_a == alone.last_a && watched.last_b == alone.last_b &&
+                watched.iterations == alone.iterations);
+}
+
+}  // namespace
