@@ -177,7 +177,7 @@ void Screen::show(std::string_view text) {
     // the cursor stands after the text, whatever the reads of them echo.
     // The terminal counts whole lines alone, which end where the echo did.
     int waiting = 0;
-    if (replies_ != stdin && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) {
+    if (owns_replies_ && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) {
         typed_ahead_ = waiting;
         if (waiting > 0 && echo_on_terminal_) {
             column_ = 0;
