@@ -82,6 +82,25 @@ TEST(FailureCauses, FindWhereALongSearchStoodStillCheaply) {
     EXPECT_LT(calls, 2000);
 }
 
+// The spacing of binary64 numbers where they lie closest between two ends:
+// at the end nearer 0, upwards from it in size, and at 0 where the ends
+// hold it.
+TEST(FailureCauses, TakeTheSmallestSpacingBetweenTheEnds) {
+    using regula_falsi::failure_detail::smallest_spacing;
+    const struct {
+        double low;
+        double high;
+        double spacing;
+    } cases[] = {
+        {1.0, 1.5, 0x1p-52},         {0.3, 0.6, 0x1p-54},     {-0.6, -0.3, 0x1p-54},
+        {0.25, 0.75, 0x1p-54},       {-1.0, 2.0, 0x1p-1074},  {0.0, 1.0, 0x1p-1074},
+        {1e-300, 2e-300, 0x1p-1049}, {1e300, 1e301, 0x1p944},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(smallest_spacing(c.low, c.high), c.spacing) << c.low << ", " << c.high;
+    }
+}
+
 // A success has no cause of failure.
 TEST(FailureCauses, AreNoneForASuccess) {
     const Solution s = regula_falsi::search(test_function, 1.0, 1.5, 1e-6, 100, 0.9);
