@@ -74,13 +74,15 @@ std::int32_t first_still_iteration(Function f, double a, double b, double conver
                                    const Solution& solution, double relaxation_factor) {
     std::int32_t low = 1;  // the answer is at least this
     std::int32_t high = solution.iterations;
-    for (std::int32_t probe = 1; probe<high; probe = probe> high / 2 ? high : 2 * probe) {
+    std::int32_t probe = 1;
+    while (probe < high) {
         if (starts_from(f, a, b, convergence_criteria, probe, relaxation_factor, solution.last_a,
                         solution.last_b)) {
             high = probe;
             break;
         }
         low = probe + 1;
+        probe = probe > high / 2 ? high : 2 * probe;
     }
     while (low < high) {
         const std::int32_t middle = low + (high - low) / 2;
