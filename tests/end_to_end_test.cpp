@@ -292,6 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSearch{"FactorAboveOne", "1 1.5 0.000001 100 1.5", true, bad_factor},
         FailedSearch{"FactorAboveOneBeforeTheSpacing", "1 1.5 1e-17 100 1.5", true, bad_factor},
         FailedSearch{"CriteriaBelowTheSpacing", "1 1.5 1e-16 100 0.9", true, too_close},
+        // Near the root binary64 numbers lie 2.2e-16 apart, 4.4e-16 of the
+        // width 0.5; a criteria of 5e-16 converges.
+        FailedSearch{"CriteriaJustBelowTheSpacingOverTheWidth", "1 1.5 4e-16 100 0.9", true,
+                     too_close},
         FailedSearch{"SpacingBeforeStandingStill", "1.5 2 1e-17 100 1", true, too_close},
         FailedSearch{"SpacingBeforeAFactorThatWipesOut", "1 1.5 1e-17 100 4.9e-324", true,
                      too_close},
