@@ -299,7 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSearch{"SpacingBeforeStandingStill", "1.5 2 1e-17 100 1", true, too_close},
         FailedSearch{"SpacingBeforeAFactorThatWipesOut", "1 1.5 1e-17 100 4.9e-324", true,
                      too_close},
-        FailedSearch{"FactorWipesOutAStoredValue", "1 1.5 0.000001 100 4.9e-324", true,
+        // The value stored for b, and with the ends swapped that for a.
+        FailedSearch{"FactorWipesOutTheStoredValueAtB", "1 1.5 0.000001 100 4.9e-324", true,
+                     "the relaxation factor 5e-324 made the stored value of f 0"},
+        FailedSearch{"FactorWipesOutTheStoredValueAtA", "1.5 1 0.000001 100 4.9e-324", true,
                      "the relaxation factor 5e-324 made the stored value of f 0"},
         FailedSearch{"EstimatesStandStill", "1.5 2 0.000001 100 1", true, stood_still},
         // At the iteration where they first stand still, and not before.
