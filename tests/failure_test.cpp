@@ -66,6 +66,15 @@ TEST(FailureCauses, FindWhereTheEstimatesStoppedMoving) {
     EXPECT_FALSE(before.last_a == last.last_a && before.last_b == last.last_b);
 }
 
+// So small beside f(1) that the first secant step rounds to b itself.
+double tiny_at_two(double x) { return x < 1.5 ? -1.0 : 1e-300; }
+
+TEST(FailureCauses, FindEstimatesThatNeverMoved) {
+    const Explanation still = explained(tiny_at_two, 1.0, 2.0, 1e-15, 10, 1.0);
+    EXPECT_EQ(still.failure, Failure::estimates_stopped_moving);
+    EXPECT_EQ(still.iteration, 1);
+}
+
 // Finding where a long search stood still costs about as much as the search
 // up to there, not as much as the whole of it.
 TEST(FailureCauses, FindWhereALongSearchStoodStillCheaply) {
