@@ -279,6 +279,18 @@ TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
         << with;
     EXPECT_EQ(count_of(with, "\n"), count_of(without, "\n")) << "it never breaks a line";
     EXPECT_EQ(rendered(with, s.columns), rendered(without, s.columns)) << with;
+    // As first drawn, the line fills the row but for the last column and
+    // the two that an echoed "^C" would take; at 80 columns it is cut.
+    const std::size_t first = with.find("iteration ");
+    if (s.drawn && first != std::string::npos) {
+        const std::size_t drawn = with.find_first_of("\b\r", first) - first;
+        const std::size_t after_prompts =
+            (s.typed ? all_prompts.size() - std::strlen(prompt_a) : all_prompts.size()) % s.columns;
+        EXPECT_LE(after_prompts + drawn, s.columns - 3u) << with;
+        if (s.columns == 80) {
+            EXPECT_EQ(after_prompts + drawn, s.columns - 3u) << with;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LongSearches,
@@ -312,6 +324,30 @@ TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
     // The terminal echoes Ctrl-C as "^C", which stays.
     EXPECT_EQ(rendered(terminal.screen(), 80), rendered(all_prompts + "^C", 80))
         << terminal.screen();
+}
+
+// Where SIGINT is ignored, as for a job that a shell without job control
+// starts in the background, Ctrl-C does not end the search, which runs on
+// to its end.
+TEST(LongSearches, KeepAnIgnoredSigint) {
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    }
+    std::vector<std::string> words = {"/bin/sh", "-c",
+                                      "trap '' INT; r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"",
+                                      "sh", long_replies};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal::Options options;
+    options.columns = 80;
+    PseudoTerminal terminal(words, options);
+    while (terminal.screen().find("iteration ") == std::string::npos) {
+        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
+    }
+    terminal.type("\x03");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 1);
+    EXPECT_NE(terminal.screen().find(long_ending), std::string::npos) << terminal.screen();
 }
 
 // Standard error in a file: nothing of the progress line anywhere.
