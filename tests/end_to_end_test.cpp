@@ -282,6 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
         // and the second estimate lands outside f's domain.
         FailedSearch{"EstimateWhereFIsNotANumber", "1.4541234911265564 1e-300 1e-9 2961 4.9e-324",
                      false, "f is not a number at the estimate of iteration 2"},
+        FailedSearch{"EstimateWithTheSignOfBothStoredValues",
+                     "1.7632180053412103 1.91e-17 1e-3 105 4.9e-324", false,
+                     "f at the estimate of iteration 2 has the sign of both stored values"},
         FailedSearch{"NoStep", "1 1.5 0.000001 0 0.9", true, "max iterations allows no step"},
         FailedSearch{"NoStepBeforeCriteriaAndFactor", "1 1.5 0 -3 2", true,
                      "max iterations allows no step"},

@@ -36,9 +36,8 @@ double step_with_a_gap(double x) { return x < 0.6 ? -1.0 : x > 0.9 ? 1.0 : nan; 
 double infinite_at_zero(double x) { return std::isnan(x) ? 0.0 : x == 0.0 ? -inf : 1.0; }
 
 // The causes that name the estimate of an iteration, on functions that reach
-// them at a known iteration: f as the program computes it reaches the first
-// only through a factor so tiny that an estimate leaves its domain, and the
-// second never.
+// them at a known iteration: f as the program computes it reaches them only
+// through a factor so tiny that it wipes out a stored value.
 TEST(FailureCauses, NameTheIterationOfAnEstimateWithoutASign) {
     const Explanation gap = explained(step_with_a_gap, 0.0, 1.0, 1e-6, 100, 0.9);
     EXPECT_EQ(gap.failure, Failure::f_not_a_number_at_the_estimate);
