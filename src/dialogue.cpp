@@ -1,9 +1,12 @@
 #include "dialogue.hpp"
 
+#include <time.h>  // clock_gettime (POSIX)
+
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 
+#include "failure.hpp"
 #include "messages.hpp"
 #include "reading.hpp"
 #include "real_function.hpp"
@@ -98,6 +101,40 @@ void ask(Dialogue& d, int question, std::int32_t& value) {
     }
 }
 
+// The progress line of a search, from its first second on, rewritten four
+// times a second.
+class Progress {
+public:
+    explicit Progress(Screen& screen) : screen_(screen), next_(now() + 1.0) {}
+
+    Watcher watcher() {
+        if (!screen_.shows_progress()) {
+            return {};
+        }
+        return {&Progress::call, this};
+    }
+
+private:
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
+
+    static void call(void* context, std::int32_t done, std::int32_t limit, double relative_width) {
+        auto* progress = static_cast<Progress*>(context);
+        const double time = now();
+        if (time < progress->next_) {
+            return;
+        }
+        progress->next_ = time + 0.25;
+        progress->screen_.progress(progress_text(done, limit, relative_width).chars);
+    }
+
+    Screen& screen_;
+    double next_;
+};
+
 }  // namespace
 
 Run run_dialogue(Screen& screen) {
@@ -112,7 +149,10 @@ Run run_dialogue(Screen& screen) {
     ask(d, 3, s.max_iterations);
     ask(d, 4, s.relaxation_factor);
 
-    run.solution = solve(s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor);
+    Progress progress(screen);
+    run.solution = solve(s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor,
+                         progress.watcher());
+    screen.erase_progress();
     screen.show(outcome_message(run.solution).text());
     screen.show(root_line(run.solution.root).text());
 
@@ -120,6 +160,12 @@ Run run_dialogue(Screen& screen) {
                               s.convergence_criteria, s.relaxation_factor);
     if (is_success(run.solution.outcome) && !run.certificate.certified) {
         screen.report(uncertified_line(run.certificate, s.a, s.b).chars);
+    }
+    if (!is_success(run.solution.outcome)) {
+        const Explanation why =
+            explain_failure(test_function, run.solution, s.a, s.b, s.convergence_criteria,
+                            s.max_iterations, s.relaxation_factor);
+        screen.report(failure_line(why, s.convergence_criteria, s.relaxation_factor).chars);
     }
     run.reply_reported = d.reply_reported;
     return run;

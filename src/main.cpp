@@ -1,3 +1,5 @@
+#include <mpfr.h>
+
 #include "dialogue.hpp"
 #include "messages.hpp"
 #include "screen.hpp"
@@ -8,5 +10,10 @@
 int main() {
     regula_falsi::Screen screen;
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
-    return regula_falsi::end_run(screen, run);
+    const int status = regula_falsi::end_run(screen, run);
+    // The proof leaves MPFR's caches of constants, which nothing else frees
+    // at exit; freed here, a run leaves no memory behind for a leak checker
+    // to flag.
+    mpfr_free_cache();
+    return status;
 }

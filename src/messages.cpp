@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "certificate.hpp"
+#include "failure.hpp"
 
 namespace regula_falsi {
 
@@ -203,6 +204,75 @@ Message uncertified_line(const Certificate& certificate, double a, double b) {
     written(m,
             std::snprintf(m.chars, sizeof m.chars, "the root printed %s%s%s",
                           doubt_text(certificate.doubt), interval, cause_text(certificate.cause)));
+    return m;
+}
+
+Message failure_line(const Explanation& explanation, double convergence_criteria,
+                     double relaxation_factor) {
+    const int n = static_cast<int>(explanation.iteration);
+    char cause[256] = "";
+    const char* fixed = nullptr;
+    switch (explanation.failure) {
+    case Failure::none:
+        break;
+    case Failure::f_not_a_number_at_an_end:
+        fixed = "f is not a number at an end";
+        break;
+    case Failure::ends_equal:
+        fixed = "the ends are equal";
+        break;
+    case Failure::same_sign_at_both_ends:
+        fixed = "f has the same sign at both ends";
+        break;
+    case Failure::factor_outside_zero_to_one:
+        fixed = "the relaxation factor is outside (0, 1]";
+        break;
+    case Failure::f_not_a_number_at_the_estimate:
+        std::snprintf(cause, sizeof cause, "f is not a number at the estimate of iteration %d", n);
+        break;
+    case Failure::estimate_has_the_sign_of_both:
+        std::snprintf(cause, sizeof cause,
+                      "f at the estimate of iteration %d has the sign of both stored values", n);
+        break;
+    case Failure::no_step_allowed:
+        fixed = "max iterations allows no step";
+        break;
+    case Failure::criteria_not_positive:
+        std::snprintf(cause, sizeof cause, "no width is below a convergence criteria of %.30s",
+                      shortest(convergence_criteria).chars);
+        break;
+    case Failure::spacing_above_criteria:
+        fixed =
+            "the interval cannot get narrower than the convergence criteria, as binary64 "
+            "numbers near the root are farther apart";
+        break;
+    case Failure::factor_made_stored_zero:
+        std::snprintf(cause, sizeof cause,
+                      "the relaxation factor %.30s made the stored value of f 0",
+                      shortest(relaxation_factor).chars);
+        break;
+    case Failure::estimates_stopped_moving:
+        std::snprintf(cause, sizeof cause,
+                      "with a relaxation factor of 1 the estimates stopped moving at iteration %d",
+                      n);
+        break;
+    case Failure::more_iterations_may_reach_it:
+        std::snprintf(cause, sizeof cause, "none within %d iterations; more may reach the criteria",
+                      n);
+        break;
+    }
+    Message m;
+    written(m, std::snprintf(m.chars, sizeof m.chars, "no root found: %s",
+                             fixed != nullptr ? fixed : cause));
+    return m;
+}
+
+Message progress_text(std::int32_t done, std::int32_t limit, double relative_width) {
+    Message m;
+    written(m, std::snprintf(m.chars, sizeof m.chars,
+                             "iteration %d of %d, relative width %.3g; Ctrl-C stops it",
+                             static_cast<int>(done), static_cast<int>(limit),
+                             std::fabs(relative_width)));
     return m;
 }
 

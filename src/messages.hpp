@@ -12,6 +12,7 @@ namespace regula_falsi {
 
 struct Solution;
 struct Certificate;
+struct Explanation;
 
 // One text, formatted in place.  No allocation and no destructor, so that
 // the program needs nothing of the C++ run-time library.  The longest text,
@@ -75,6 +76,15 @@ Message reply_line(const char* name, Fault fault, Sequel sequel, const char* sto
 // The line about a success whose root is not certified, with its doubt and
 // its cause; the interval given is shown when the root lies outside it.
 Message uncertified_line(const Certificate& certificate, double a, double b);
+
+// The line about a search that found no root, with its cause; the
+// criteria and the factor are shown as the lines about replies show values.
+Message failure_line(const Explanation& explanation, double convergence_criteria,
+                     double relaxation_factor);
+
+// The progress line of a long search: the iterations done, of how many,
+// the width of its ends relative to the first one, and the way out.
+Message progress_text(std::int32_t done, std::int32_t limit, double relative_width);
 
 // The line about a failed stream, with the system's words for `error`.
 Message read_error_line(int error);

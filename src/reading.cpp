@@ -154,10 +154,11 @@ Scan scan_real(std::FILE* in, int ch, Text& text) {
                 std::ungetc(after, in);
             }
         }
-        // A line break that broke the word off has ended the reply with its
-        // line: what follows belongs to the next line, which on a terminal
-        // may not be typed yet, so nothing waits for it.
-        if (broke == '\n') {
+        // White space that broke the word off has ended the reply: what
+        // follows is the next reply, and after a line break it belongs to the
+        // next line, which on a terminal may not be typed yet, so nothing
+        // waits for it.
+        if (is_space(broke)) {
             scan.next_is_known = true;
             scan.next = broke;
         }

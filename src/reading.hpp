@@ -38,8 +38,8 @@ struct Read {
     // one that ended the reply, still in the stream's buffer, except after
     // a character that broke off "inf" or "nan", which the read uses up:
     // then it is the one after that, which can wait for more input, unless
-    // the character used up was a line break, which ends the reply with its
-    // line and is itself `next`.
+    // the character used up was white space, which ends the reply and is
+    // itself `next`.
     int next;
     // A count beyond the 32-bit range, stored as the nearest limit.
     bool saturated = false;

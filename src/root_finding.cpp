@@ -5,8 +5,10 @@
 #include "messages.hpp"
 
 regula_falsi::Solution regula_falsi::solve(double a, double b, double convergence_criteria,
-                                           std::int32_t max_iterations, double relaxation_factor) {
-    return search(test_function, a, b, convergence_criteria, max_iterations, relaxation_factor);
+                                           std::int32_t max_iterations, double relaxation_factor,
+                                           Watcher watcher) {
+    return search(test_function, a, b, convergence_criteria, max_iterations, relaxation_factor,
+                  watcher);
 }
 
 double modified_regula_falsi(double a, double b, double convergence_criteria,

@@ -20,10 +20,24 @@ double modified_regula_falsi(double a, double b, double convergence_criteria,
 
 namespace regula_falsi {
 
+// Whoever watches a long search, as its observer: `call`, unless it is
+// null, with `context` and what the search hands its observer.
+struct Watcher {
+    void (*call)(void* context, std::int32_t done, std::int32_t limit,
+                 double relative_width) = nullptr;
+    void* context = nullptr;
+
+    void operator()(std::int32_t done, std::int32_t limit, double relative_width) const {
+        if (call != nullptr) {
+            call(context, done, limit, relative_width);
+        }
+    }
+};
+
 // The same search, printing nothing and telling the caller all that the
 // search found: what the dialogue uses.
 Solution solve(double a, double b, double convergence_criteria, std::int32_t max_iterations,
-               double relaxation_factor);
+               double relaxation_factor, Watcher watcher = {});
 
 }  // namespace regula_falsi
 

@@ -53,8 +53,23 @@ public:
     // One diagnostic line: "regula-falsi: ", `text` and a line break.
     void report(const char* text);
 
+    // Whether standard error is a terminal, where a progress line can be
+    // drawn.
+    bool shows_progress() const { return terminal_ >= 0; }
+    // Draws `text`, or rewrites it, as a progress line: in the columns left
+    // on the cursor's row, cut to fit all but the last of them, without a
+    // line break.  Nothing is drawn where the width of the terminal or the
+    // cursor's column is unknown, or fewer than 20 columns are left.  The
+    // next text or diagnostic erases it first, and so does SIGINT, which then
+    // ends the program as it would have.
+    void progress(const char* text);
+    // Takes the progress line off the screen, leaving the cursor where it
+    // was before it was drawn.
+    void erase_progress();
+
     // Closes the dialogue's stream, which can still fail, for instance on
-    // a file system that reports a full disk only then.
+    // a file system that reports a full disk only then, and the stream that
+    // follows the terminal's echo, where there is one.
     void close_dialogue();
     // How the streams fared; the write error is final once the dialogue's
     // stream is closed.
@@ -63,11 +78,35 @@ public:
 private:
     static ssize_t read_echoed(void* cookie, char* buffer, std::size_t size);
 
+    // Where the cursor is on standard error's terminal, after what was
+    // written to it and echoed by it.
+    void advance(std::string_view text);
+    // Writes into `bytes` what takes the progress line off the screen, and
+    // returns its size.
+    std::size_t erase_bytes(char* bytes) const;
+
     std::FILE* replies_;
     std::FILE* dialogue_;
     std::FILE* diagnostics_;
+    bool owns_replies_ = false;  // the stream that follows the terminal's echo
     bool shared_ = false;
     bool at_line_start_ = true;
+    // Standard error's descriptor where it is a terminal, or -1; whether
+    // the dialogue and the replies' echo reach that terminal.
+    int terminal_ = -1;
+    bool dialogue_on_terminal_ = false;
+    bool echo_on_terminal_ = false;
+    // The cursor's column there, counted from the start of its line without
+    // the terminal's wrapping, or -1 where it is not known.  The terminal
+    // starts at the start of a line, after the command line's Enter.
+    long column_ = 0;
+    // Bytes typed ahead of the text last shown: the terminal echoed them
+    // before it, so reading them moves no cursor.
+    long typed_ahead_ = 0;
+    // The columns that the progress line holds, 0 when there is none, and
+    // the column of the row where it begins.
+    int progress_columns_ = 0;
+    long progress_column_ = 0;
     StreamErrors errors_;
 };
 

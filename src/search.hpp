@@ -58,7 +58,27 @@ struct Solution {
     // either of them: the ends as given when no iteration ran.
     double last_a;
     double last_b;
+    // What the last iteration saw, so that a caller can tell why a search
+    // failed: its estimate, and the values of f stored for the two ends
+    // above, relaxed as the search had them.  With no iteration run the
+    // estimate is a NaN and the values are f at the ends.
+    double last_estimate = std::numeric_limits<double>::quiet_NaN();
+    double last_fa = 0.0;
+    double last_fb = 0.0;
 };
+
+// The observer of a search that nobody watches.  A search calls its
+// observer after every progress_period iterations with the iterations done,
+// the limit and the width of the ends it goes on from, relative to the
+// first one, so that a long search can show that it is alive.
+struct NoProgress {
+    void operator()(std::int32_t /*done*/, std::int32_t /*limit*/, double /*relative_width*/) {}
+};
+
+// A power of two, and long enough that the call costs nothing beside the
+// iterations: a search runs it in chunks of this many, so each iteration
+// costs what it would without an observer.
+inline constexpr std::int32_t progress_period = std::int32_t{1} << 16;
 
 // The sign tests compare the factors instead of multiplying them, because
 // the rounded product of two tiny values underflows: 1e-200 * -1e-200 is 0,
@@ -88,56 +108,67 @@ inline bool has_converged(double relative_width, double convergence_criteria) {
 // Nothing is checked up front: a NaN fails every comparison, so a NaN end
 // or a NaN at the first estimate ends the search as "no sign change", and
 // NaN criteria never converge.
-template <class Function>
+template <class Function, class Observer = NoProgress>
 Solution search(Function f, double a, double b, double convergence_criteria,
-                std::int32_t max_iterations, double relaxation_factor) {
+                std::int32_t max_iterations, double relaxation_factor,
+                Observer observe = Observer{}) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
     double fa = f(a);
     double fb = f(b);
     if (fa == 0.0) {
-        return {a, Outcome::root_at_a, 0, a, b};
+        return {a, Outcome::root_at_a, 0, a, b, none, fa, fb};
     }
     if (fb == 0.0) {
-        return {b, Outcome::root_at_b, 0, a, b};
+        return {b, Outcome::root_at_b, 0, a, b, none, fa, fb};
     }
 
     const double initial_width = std::fabs(b - a);
-    for (std::int32_t i = 1; i <= max_iterations; ++i) {
-        // Secant estimate through the stored end values, in this exact
-        // order of operations.
-        const double relative_width = (b - a) / initial_width;
-        const double x = a - relative_width * initial_width * fa / (fb - fa);
-        const double fx = f(x);
+    // The iterations run in chunks, each ending where the observer is due
+    // or at the limit, so that the test of the inner loop is the one it
+    // would need anyway.
+    std::int32_t i = 1;
+    while (i <= max_iterations) {
+        const std::int32_t chunk_end =
+            max_iterations - i < progress_period ? max_iterations : i + (progress_period - 1);
+        for (; i <= chunk_end; ++i) {
+            // Secant estimate through the stored end values, in this exact
+            // order of operations.
+            const double relative_width = (b - a) / initial_width;
+            const double x = a - relative_width * initial_width * fa / (fb - fa);
+            const double fx = f(x);
 
-        // Judged on the width the interval had before this step.
-        if (has_converged(relative_width, convergence_criteria)) {
-            return {x, Outcome::converged, i, a, b};
-        }
+            // Judged on the width the interval had before this step.
+            if (has_converged(relative_width, convergence_criteria)) {
+                return {x, Outcome::converged, i, a, b, x, fa, fb};
+            }
 
-        // Keep the part that holds the sign change; the end that stays put
-        // loses weight.  All three tests use the values stored before this
-        // step.
-        if (product_is_negative(fa, fx)) {
-            if (i == max_iterations) {
-                return {0.0, Outcome::iteration_limit, i, a, b};
+            // Keep the part that holds the sign change; the end that stays
+            // put loses weight.  All three tests use the values stored
+            // before this step.
+            if (product_is_negative(fa, fx)) {
+                if (i == max_iterations) {
+                    return {0.0, Outcome::iteration_limit, i, a, b, x, fa, fb};
+                }
+                b = x;
+                fb = fx;
+                fa = relaxation_factor * fa;
+            } else if (product_is_negative(fx, fb)) {
+                if (i == max_iterations) {
+                    return {0.0, Outcome::iteration_limit, i, a, b, x, fa, fb};
+                }
+                a = x;
+                fa = fx;
+                fb = relaxation_factor * fb;
+            } else if (product_is_zero(fa, fx)) {
+                return {x, Outcome::exact_zero, i, a, b, x, fa, fb};
+            } else {
+                return {0.0, Outcome::no_sign_change, i, a, b, x, fa, fb};
             }
-            b = x;
-            fb = fx;
-            fa = relaxation_factor * fa;
-        } else if (product_is_negative(fx, fb)) {
-            if (i == max_iterations) {
-                return {0.0, Outcome::iteration_limit, i, a, b};
-            }
-            a = x;
-            fa = fx;
-            fb = relaxation_factor * fb;
-        } else if (product_is_zero(fa, fx)) {
-            return {x, Outcome::exact_zero, i, a, b};
-        } else {
-            return {0.0, Outcome::no_sign_change, i, a, b};
         }
+        observe(chunk_end, max_iterations, (b - a) / initial_width);
     }
     // Only a limit of 0 or less gets here: no iteration ran.
-    return {0.0, Outcome::iteration_limit, 0, a, b};
+    return {0.0, Outcome::iteration_limit, 0, a, b, none, fa, fb};
 }
 
 }  // namespace regula_falsi

@@ -24,7 +24,9 @@ struct ReplyCase {
     int question;  // which prompt, from 0
     std::string reply;
     std::string follows;
-    std::string lines;        // the whole of standard error, each "regula-falsi: " omitted
+    // Standard error but the line about the search, each "regula-falsi: "
+    // omitted.
+    std::string lines;
     const char* stored;       // as %.17g or %d shows it
     std::string before = "";  // the replies before it, if not those of [1, 1]
 };
@@ -53,6 +55,15 @@ std::string with_prefixes(const std::string& lines) {
     return text;
 }
 
+// Standard error without its line about a search that found no root, which
+// the search of these dialogues has whatever the reply.
+std::string reply_lines(const std::string& errors) {
+    const std::string search_line = "regula-falsi: no root found: ";
+    const std::size_t at = errors.rfind(search_line);
+    return at == std::string::npos || (at != 0 && errors[at - 1] != '\n') ? errors
+                                                                          : errors.substr(0, at);
+}
+
 class ReplyLines : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
@@ -67,7 +78,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     MemoryOutput errors;
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
     const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
-    EXPECT_EQ(errors.text(), with_prefixes(c.lines));
+    EXPECT_EQ(reply_lines(errors.text()), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
     EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()) == 2, !c.lines.empty())
         << "a line about a reply, and only such a line, is trouble";
@@ -96,9 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "the reply for a is not a number; it counts as 0", "0"},
         ReplyCase{"HexadecimalPrefix", 0, "0x", " 1 1e-6 5 0.9",
                   "the reply for a is not a number; it counts as 0", "0"},
-        // glibc takes the blank after "in" too, so the next reply runs on.
+        // glibc takes the blank after "in" too, which ends the reply: nothing
+        // of it is left for the next prompt.
         ReplyCase{"InfinityCutShort", 0, "in", " 1 1e-6 5 0.9",
-                  "the reply for a is not a number; it counts as 0" + rest_goes_on, "0"},
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"InfinitCutShortByATab", 1, "infinit", "\t1e-6 5 0.9",
+                  "the reply for b is not a number; it counts as 0", "0"},
+        ReplyCase{"NanCutShortByABlank", 0, "na", " 1 1e-6 5 0.9",
+                  "the reply for a is not a number; it counts as 0", "0"},
+        ReplyCase{"ICutShortByABlank", 2, "i", " 5 0.9",
+                  "the reply for convergence criteria is not a number; it counts as 0", "0"},
         // A line break that breaks the word off ends the reply: the next
         // line is a reply of its own, not the rest of this one.
         ReplyCase{"InfinityCutShortAtTheEndOfItsLine", 0, "in", "\n1 1e-6 5 0.9",

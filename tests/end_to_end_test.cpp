@@ -39,6 +39,8 @@ const std::string bad_factor = "the relaxation factor is outside (0, 1]";
 const std::string f_not_a_number = "f is not a number at an end";
 const std::string rounded = "the secant step rounded it past an end";
 const std::string to_the_next = ", and the rest of it goes to the next prompt";
+std::string no_root(const std::string& why) { return line("no root found: " + why); }
+const std::string no_step = no_root("max iterations allows no step");
 
 struct Session {
     const char* name;
@@ -64,25 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Session{"TypicalRun", "1\n1.5\n0.000001\n100\n0.9\n", typical_ending},
         Session{"SeveralValuesOnOneLine", "1 1.5\t0.000001 100\n0.9", typical_ending},
-        Session{"NoSignChange", "1\n2\n0.000001\n100\n0.9\n", no_crossing_ending, "", not_found},
-        Session{"IterationLimit", "1\n1.5\n0.000001\n3\n0.9\n", excessive_ending, "", not_found},
+        Session{"NoSignChange", "1\n2\n0.000001\n100\n0.9\n", no_crossing_ending,
+                no_root(same_sign), not_found},
+        Session{"IterationLimit", "1\n1.5\n0.000001\n3\n0.9\n", excessive_ending,
+                no_root("none within 3 iterations; more may reach the criteria"), not_found},
         Session{"CriteriaAboveOne", "1\n1.5\n2\n100\n0.9\n",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // Every read fails on the x, so all five values stay 0.
         Session{"NotANumberAtFirstPrompt", "x\n1.5\n0.000001\n100\n0.9\n", excessive_ending,
-                not_a_number(name_a), trouble},
+                not_a_number(name_a) + no_step, trouble},
         // The criteria and the count stay 0; the count of 0 runs no iteration.
         Session{"NotANumberAtLaterPrompt", "1\n1.5\nabc\n100\n0.9\n", excessive_ending,
-                not_a_number(name_criteria), trouble},
+                not_a_number(name_criteria) + no_step, trouble},
         Session{"EndOfInputAfterTwoValues", "1\n1.5\n", excessive_ending,
-                input_ended(name_criteria), trouble},
+                input_ended(name_criteria) + no_step, trouble},
         // 4294967295 saturates to INT32_MAX iterations; read as -1 it would
         // allow none.
         Session{"IterationCountBeyond32Bits", "1 1.5 0.000001 4294967295 0.9", typical_ending,
                 line("the reply for max iterations is out of range; it counts as 2147483647"),
                 trouble},
         Session{"IterationCountBelow32Bits", "1 1.5 0.000001 -4294967295 0.9", excessive_ending,
-                line("the reply for max iterations is out of range; it counts as -2147483648"),
+                line("the reply for max iterations is out of range; it counts as -2147483648") +
+                    no_step,
                 trouble},
         // 1e400 is infinite: with infinite criteria the first estimate is
         // returned, and the reads after it still work.
@@ -90,25 +95,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is 1.441089"},
         // An infinite end makes the relative width NaN, which never
         // converges; read as the largest finite value it would.
-        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending, "", not_found},
+        Session{"OverflowingEndIsInfinite", "1 1e400 2 100 0.9", no_crossing_ending,
+                no_root(f_not_a_number), not_found},
         // Bad input of every kind still gives the whole dialogue and a
         // defined root line.
-        Session{"EmptyInput", "", excessive_ending, input_ended(name_a), trouble},
-        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended(name_a), trouble},
+        Session{"EmptyInput", "", excessive_ending, input_ended(name_a) + no_step, trouble},
+        Session{"OnlyWhiteSpace", " \t\n\r\n\v\f ", excessive_ending, input_ended(name_a) + no_step,
+                trouble},
         Session{"NulByteStopsTheReading",
                 std::string("1\0"
                             "1.5 0.000001 100 0.9",
                             21),
-                excessive_ending, not_a_number(name_a, "it counts as 1 and every later value as 0"),
+                excessive_ending,
+                not_a_number(name_a, "it counts as 1 and every later value as 0") + no_step,
                 trouble},
         // A relaxation factor of 0 wipes out the stored value of the end that
         // stays, and the search then runs to its limit.
         Session{"NulByteAsLastReply", std::string("1 1.5 0.000001 100 \0", 20), excessive_ending,
-                not_a_number(name_factor, "it counts as 0"), trouble},
+                not_a_number(name_factor, "it counts as 0") + no_root(bad_factor), trouble},
         Session{"NonTextBytes", "\xff\xfe\x01 1 1.5 0.000001 100 0.9", excessive_ending,
-                not_a_number(name_a), trouble},
+                not_a_number(name_a) + no_step, trouble},
         Session{"CommaAsDecimalPoint", "1,5 2,5 0,000001 100 0,9", excessive_ending,
-                not_a_number(name_a, "it counts as 1 and every later value as 0"), trouble},
+                not_a_number(name_a, "it counts as 1 and every later value as 0") + no_step,
+                trouble},
         // "1.5.5" reads as 1.5 and then .5, which becomes b; [0.5, 1.5] holds
         // the same root.
         Session{"TwoDecimalPoints", "1.5.5 0.000001 100 0.9",
@@ -120,18 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
                 typical_ending,
                 line("the reply for max iterations is out of range; it counts as 2147483647"),
                 trouble},
-        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending, "", not_found},
-        Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9", excessive_ending, "",
-                not_found},
+        Session{"SubnormalEnd", "4.9e-324 1.5 0.000001 100 0.9", no_crossing_ending,
+                no_root(f_not_a_number), not_found},
+        Session{"SmallestIterationCount", "1 1.5 0.000001 -2147483648 0.9", excessive_ending,
+                no_step, not_found},
         Session{"LargestIterationCount", "1 1.5 0.000001 2147483647 0.9", typical_ending},
         Session{"SignsAndExponentsEverywhere", "+1 +15e-1 +1E-6 +100 +9e-1", typical_ending},
         // Criteria of -1e-6 never converge, and the count reads "1e2" as 1,
         // leaving "e2" to fail the last read.
         Session{"NegativeExponentsAndSigns", "1e0 15E-1 -1e-6 1e2 .9", excessive_ending,
-                not_a_number(name_count, "it counts as 1 and every later value as 0"), trouble},
+                not_a_number(name_count, "it counts as 1 and every later value as 0") +
+                    no_root("no width is below a convergence criteria of -1e-06"),
+                trouble},
         // The "+" is used up; "-100" then goes to the factor.
         Session{"SignWithoutDigitsInTheCount", "1 1.5 0.000001 +-100 0.9", excessive_ending,
-                not_a_number(name_count, "it counts as 0" + to_the_next), trouble},
+                not_a_number(name_count, "it counts as 0" + to_the_next) + no_step, trouble},
         Session{"HexadecimalReal", "1 0x1.8p0 0.000001 100 0.9", typical_ending},
         // "1e-" is a typo for a criteria of 1e-6, not the criteria 1 that
         // "%lf" makes of it.
@@ -155,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                 not_a_number(name_count, "it counts as 100" + to_the_next), trouble},
         // "%d" reads "1e3" as 1; the "e3" then fails the factor's read.
         Session{"ExponentInTheCount", "1 1.5 0.000001 1e3 0.9", excessive_ending,
-                not_a_number(name_count, "it counts as 1 and every later value as 0"), trouble},
+                not_a_number(name_count, "it counts as 1 and every later value as 0") +
+                    no_root(bad_factor),
+                trouble},
         // A fifth reply that runs on into text is reported; what follows
         // it after white space is never read, so it is no fault.
         Session{"TextRunningOnFromTheFifthReply", "1 1.5 0.000001 100 0.9x", typical_ending,
@@ -289,6 +303,86 @@ INSTANTIATE_TEST_SUITE_P(
                 trouble}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Each cause of a failure, and where two hold at once, the first in the
+// order of the causes wins.
+struct FailedSearch {
+    const char* name;
+    std::string replies;
+    bool crossing;  // false: no sign change; true: the iteration limit
+    std::string cause;
+};
+
+void PrintTo(const FailedSearch& f, std::ostream* os) { *os << f.name; }
+
+class FailedSearches : public testing::TestWithParam<FailedSearch> {};
+
+TEST_P(FailedSearches, SayWhyAfterTheRootLine) {
+    const FailedSearch& f = GetParam();
+    const ProgramRun run = run_program(f.replies + "\n");
+    EXPECT_EQ(run.output, piped_prompts() + (f.crossing ? excessive_ending : no_crossing_ending));
+    EXPECT_EQ(run.errors, no_root(f.cause));
+    EXPECT_EQ(run.exit_status, not_found);
+}
+
+const std::string no_width = "no width is below a convergence criteria of ";
+const std::string too_close =
+    "the interval cannot get narrower than the convergence criteria, as binary64 numbers near "
+    "the root are farther apart";
+const std::string stood_still =
+    "with a relaxation factor of 1 the estimates stopped moving at "
+    "iteration 11";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailedSearches,
+    testing::Values(
+        FailedSearch{"EndWhereFIsNotANumber", "0 1.5 0.000001 100 0.9", false, f_not_a_number},
+        FailedSearch{"EndBeyondTheDomainBeforeABadFactor", "1e300 1.5 0.000001 100 2", false,
+                     f_not_a_number},
+        FailedSearch{"EqualEnds", "1 1 2 100 0.9", false, "the ends are equal"},
+        FailedSearch{"EqualEndsBeforeABadFactor", "1 1 0.000001 100 -1", false,
+                     "the ends are equal"},
+        FailedSearch{"SameSign", "1 2 0.000001 100 0.9", false, same_sign},
+        FailedSearch{"SameSignBeforeABadFactor", "1 2 0.000001 100 1.5", false, same_sign},
+        FailedSearch{"NegativeFactor", "1 1.5 0.000001 100 -0.5", false, bad_factor},
+        // A factor this small makes one stored value tiny beside the other,
+        // and the second estimate lands outside f's domain.
+        FailedSearch{"EstimateWhereFIsNotANumber", "1.4541234911265564 1e-300 1e-9 2961 4.9e-324",
+                     false, "f is not a number at the estimate of iteration 2"},
+        FailedSearch{"EstimateWithTheSignOfBothStoredValues",
+                     "1.7632180053412103 1.91e-17 1e-3 105 4.9e-324", false,
+                     "f at the estimate of iteration 2 has the sign of both stored values"},
+        FailedSearch{"NoStep", "1 1.5 0.000001 0 0.9", true, "max iterations allows no step"},
+        FailedSearch{"NoStepBeforeCriteriaAndFactor", "1 1.5 0 -3 2", true,
+                     "max iterations allows no step"},
+        FailedSearch{"CriteriaZero", "1 1.5 0 100 0.9", true, no_width + "0"},
+        FailedSearch{"CriteriaNegative", "1 1.5 -1 100 0.9", true, no_width + "-1"},
+        FailedSearch{"CriteriaNaN", "1 1.5 nan 100 0.9", true, no_width + "nan"},
+        FailedSearch{"CriteriaZeroBeforeStandingStill", "1.5 2 0 100 1", true, no_width + "0"},
+        FailedSearch{"FactorAboveOne", "1 1.5 0.000001 100 1.5", true, bad_factor},
+        FailedSearch{"FactorAboveOneBeforeTheSpacing", "1 1.5 1e-17 100 1.5", true, bad_factor},
+        FailedSearch{"CriteriaBelowTheSpacing", "1 1.5 1e-16 100 0.9", true, too_close},
+        // Near the root binary64 numbers lie 2.2e-16 apart, 4.4e-16 of the
+        // width 0.5; a criteria of 5e-16 converges.
+        FailedSearch{"CriteriaJustBelowTheSpacingOverTheWidth", "1 1.5 4e-16 100 0.9", true,
+                     too_close},
+        FailedSearch{"SpacingBeforeStandingStill", "1.5 2 1e-17 100 1", true, too_close},
+        FailedSearch{"SpacingBeforeAFactorThatWipesOut", "1 1.5 1e-17 100 4.9e-324", true,
+                     too_close},
+        // The value stored for b, and with the ends swapped that for a.
+        FailedSearch{"FactorWipesOutTheStoredValueAtB", "1 1.5 0.000001 100 4.9e-324", true,
+                     "the relaxation factor 5e-324 made the stored value of f 0"},
+        FailedSearch{"FactorWipesOutTheStoredValueAtA", "1.5 1 0.000001 100 4.9e-324", true,
+                     "the relaxation factor 5e-324 made the stored value of f 0"},
+        FailedSearch{"EstimatesStandStill", "1.5 2 0.000001 100 1", true, stood_still},
+        // At the iteration where they first stand still, and not before.
+        FailedSearch{"EstimatesStandStillAtTheLimit", "1.5 2 0.000001 11 1", true, stood_still},
+        FailedSearch{"EstimatesStillMovingAtTheLimit", "1.5 2 0.000001 10 1", true,
+                     "none within 10 iterations; more may reach the criteria"},
+        FailedSearch{"SameSignAtTheLimit", "1.5 2.2 0.000001 3 0.9", true, same_sign},
+        FailedSearch{"MoreMayReachIt", "1 1.5 0.000001 3 0.9", true,
+                     "none within 3 iterations; more may reach the criteria"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Each of the five replies lost in turn, by a letter and by the end of the
 // input: the replies before it are taken, it and the later ones count as 0,
 // which the line says, but at the last prompt, where no later one is left.
@@ -313,7 +407,10 @@ TEST_P(LostReplies, AreReportedOnceAndCountAsTrouble) {
         const std::string at_a_letter = r.value == std::string(name_factor)
                                             ? not_a_number(r.value, "it counts as 0")
                                             : not_a_number(r.value);
-        EXPECT_EQ(run.errors, by_a_letter ? at_a_letter : input_ended(r.value));
+        // A lost factor counts as 0, which no search can use; any other lost
+        // reply leaves a count of 0, which allows no step.
+        const std::string why = r.value == std::string(name_factor) ? no_root(bad_factor) : no_step;
+        EXPECT_EQ(run.errors, (by_a_letter ? at_a_letter : input_ended(r.value)) + why);
         EXPECT_EQ(run.exit_status, trouble);
     }
 }
@@ -376,13 +473,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 typical_replies,
                                 {Input::closed, Output::pipe},
                                 as_at_end_of_input,
-                                "regula-falsi: read error: Bad file descriptor\n",
+                                no_step + "regula-falsi: read error: Bad file descriptor\n",
                                 trouble},
                     StreamFault{"InputIsADirectory",
                                 "",
                                 {Input::directory, Output::pipe},
                                 as_at_end_of_input,
-                                "regula-falsi: read error: Is a directory\n",
+                                no_step + "regula-falsi: read error: Is a directory\n",
                                 trouble},
                     StreamFault{"PipeClosedEarlyWithSigpipeIgnored",
                                 typical_replies,
@@ -436,7 +533,8 @@ INSTANTIATE_TEST_SUITE_P(
                               piped_prompts() + untrusted_at_the_root_line, not_found},
                     SharedLog{"PipeAfterAPrompt", "1 x", log_pipe,
                               std::string(prompt_a) + prompt_b + "\n" + not_a_number(name_b) +
-                                  prompt_criteria + prompt_count + prompt_factor + excessive_ending,
+                                  prompt_criteria + prompt_count + prompt_factor +
+                                  excessive_ending + "\n" + no_step,
                               trouble},
                     // The second line follows the first without a line break of its own.
                     SharedLog{"PipeWithTwoLinesInARow",
@@ -471,7 +569,7 @@ TEST(StreamFaults, ReplyTooLongForTheMemoryIsAReadError) {
     const std::string reply = "1." + std::string(100'000'000, '0');
     const ProgramRun run = run_program(reply + " 1.5 0.000001 100 0.9", limited);
     EXPECT_EQ(run.output, as_at_end_of_input);
-    EXPECT_EQ(run.errors, "regula-falsi: read error: Cannot allocate memory\n");
+    EXPECT_EQ(run.errors, no_step + "regula-falsi: read error: Cannot allocate memory\n");
     EXPECT_EQ(run.exit_status, trouble);
 #endif
 }

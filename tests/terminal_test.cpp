@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,7 +55,15 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
 }
 
 const char* const ctrl_d = "\x04";
-const std::string excessive = "Excessive iterations.  Root set to zero.\r\nroot is 0.000000";
+// A lost reply before the count leaves a count of 0, which allows no step.
+const std::string excessive =
+    "Excessive iterations.  Root set to zero.\r\nroot is 0.000000\r\n"
+    "regula-falsi: no root found: max iterations allows no step\r\n";
+// A lost a counts as 0, where f is not a number.
+const std::string no_crossing_from_0 =
+    "The function doesn't cross the x-axis in this interval."
+    "Root will be set to zero.  Try again.\r\nroot is 0.000000\r\n"
+    "regula-falsi: no root found: f is not a number at an end\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalSessions,
@@ -103,9 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(prompt_a) + "+\r\n" +
                             "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
                             prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count +
-                            prompt_factor +
-                            "The function doesn't cross the x-axis in this interval."
-                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                            prompt_factor + no_crossing_from_0,
                         2},
         // The line break that breaks off "in" ends the reply: its line
         // comes at once, and so does the next prompt, which waits for a
@@ -115,9 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(prompt_a) + "in\r\n" +
                             "regula-falsi: the reply for a is not a number; it counts as 0\r\n" +
                             prompt_b + "1.5 0.000001 100 0.9\r\n" + prompt_criteria + prompt_count +
-                            prompt_factor +
-                            "The function doesn't cross the x-axis in this interval."
-                            "Root will be set to zero.  Try again.\r\nroot is 0.000000",
+                            prompt_factor + no_crossing_from_0,
                         2},
         // Ctrl-D hands over "1e" without a line break, and the reader,
         // still in the number, reads on: the line break alone comes in a
@@ -190,8 +195,223 @@ TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
     EXPECT_EQ(terminal.wait(), 2);
     EXPECT_EQ(read_file(errors),
               "regula-falsi: the input ended before the reply for a; it and every later value "
-              "count as 0\n");
+              "count as 0\n"
+              "regula-falsi: no root found: max iterations allows no step\n");
     check_call(unlink(errors) == 0, "unlink");
+}
+
+// A reply typed before its prompt appeared was echoed before it, so the
+// cursor stands after the prompt when the reply is read, and the line about
+// it needs a line break first.
+TEST(TerminalSessions, ReplyTypedAheadOfItsPromptGetsALineOfItsOwn) {
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "sleep 0.5; exec \"$@\"", "sh"};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    terminal.type("abc\n");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(terminal.screen(),
+              std::string("abc\r\n") + prompt_a +
+                  "\r\nregula-falsi: the reply for a is not a number; it and every later value "
+                  "count as 0\r\n" +
+                  prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive);
+}
+
+// A search of some seconds, typed or piped in, on a terminal of a given
+// width: whether its progress line is drawn, and the screen it leaves.
+struct LongSearch {
+    const char* name;
+    unsigned short columns;
+    bool typed;
+    bool drawn;  // false: fewer than 20 columns are left after the prompts
+};
+
+void PrintTo(const LongSearch& s, std::ostream* os) { *os << s.name; }
+
+class LongSearches : public testing::TestWithParam<LongSearch> {};
+
+// Stands still from iteration 11 and runs on to its limit, some seconds.
+const std::string long_replies = "1.5 2 0.000001 40000000 1";
+const std::string long_ending =
+    "Excessive iterations.  Root set to zero.\r\nroot is 0.000000\r\n"
+    "regula-falsi: no root found: with a relaxation factor of 1 the estimates stopped moving at "
+    "iteration 11\r\n";
+const std::string all_prompts =
+    std::string(prompt_a) + prompt_b + prompt_criteria + prompt_count + prompt_factor;
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
+    const LongSearch& s = GetParam();
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    }
+    std::vector<std::string> words = command.words();
+    if (!s.typed) {
+        words = {"/bin/sh", "-c", "r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"", "sh",
+                 long_replies};
+        words.insert(words.end(), command.words().begin(), command.words().end());
+    }
+    PseudoTerminal::Options options;
+    options.columns = s.columns;
+    PseudoTerminal terminal(words, options);
+    if (s.typed) {
+        ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+        terminal.type(long_replies + "\n");
+    }
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 1);
+    const std::string without = s.typed
+                                    ? prompt_a + long_replies + "\r\n" +
+                                          all_prompts.substr(std::strlen(prompt_a)) + long_ending
+                                    : all_prompts + long_ending;
+    const std::string& with = terminal.screen();
+    // Drawn after a second, and rewritten several times a second.
+    EXPECT_EQ(count_of(with, "; Ctrl-C stops it") > 2 || count_of(with, "iteration ") > 2, s.drawn)
+        << with;
+    EXPECT_EQ(count_of(with, "\n"), count_of(without, "\n")) << "it never breaks a line";
+    EXPECT_EQ(rendered(with, s.columns), rendered(without, s.columns)) << with;
+    // As first drawn, the line fills the row but for the last column and
+    // the two that an echoed "^C" would take; at 80 columns it is cut.
+    const std::size_t first = with.find("iteration ");
+    if (s.drawn && first != std::string::npos) {
+        const std::size_t drawn = with.find_first_of("\b\r", first) - first;
+        const std::size_t after_prompts =
+            (s.typed ? all_prompts.size() - std::strlen(prompt_a) : all_prompts.size()) % s.columns;
+        EXPECT_LE(after_prompts + drawn, s.columns - 3u) << with;
+        if (s.columns == 80) {
+            EXPECT_EQ(after_prompts + drawn, s.columns - 3u) << with;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LongSearches,
+                         testing::Values(LongSearch{"TypedAt80Columns", 80, true, true},
+                                         LongSearch{"TypedAt200Columns", 200, true, true},
+                                         LongSearch{"PipedAt80Columns", 80, false, true},
+                                         LongSearch{"PipedAt200Columns", 200, false, true},
+                                         // The prompts leave 14 columns, and 0 at 136.
+                                         LongSearch{"PipedAt150Columns", 150, false, false},
+                                         LongSearch{"PipedAt136Columns", 136, false, false},
+                                         // No width known.
+                                         LongSearch{"PipedAtAnUnknownWidth", 0, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Ctrl-C ends a long search at once, by SIGINT, and takes its progress line
+// with it.
+TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
+    const ProgramCommand command;
+    std::vector<std::string> words = {
+        "/bin/sh", "-c", "printf '1.5 2 0.000001 2147483647 1\\n' | exec \"$@\"", "sh"};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal::Options options;
+    options.columns = 80;
+    PseudoTerminal terminal(words, options);
+    while (terminal.screen().find("iteration ") == std::string::npos) {
+        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
+    }
+    terminal.type("\x03");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), -1) << "ended by a signal";
+    // The terminal echoes Ctrl-C as "^C", which stays.
+    EXPECT_EQ(rendered(terminal.screen(), 80), rendered(all_prompts + "^C", 80))
+        << terminal.screen();
+}
+
+// Where SIGINT is ignored, as for a job that a shell without job control
+// starts in the background, Ctrl-C does not end the search, which runs on
+// to its end.
+TEST(LongSearches, KeepAnIgnoredSigint) {
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    }
+    std::vector<std::string> words = {"/bin/sh", "-c",
+                                      "trap '' INT; r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"",
+                                      "sh", long_replies};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal::Options options;
+    options.columns = 80;
+    PseudoTerminal terminal(words, options);
+    while (terminal.screen().find("iteration ") == std::string::npos) {
+        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
+    }
+    terminal.type("\x03");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 1);
+    EXPECT_NE(terminal.screen().find(long_ending), std::string::npos) << terminal.screen();
+}
+
+// Standard error in a file: nothing of the progress line anywhere.
+TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    }
+    char errors[] = "/tmp/regula-falsi-test-XXXXXX";
+    const int fd = mkstemp(errors);
+    check_call(fd >= 0 && close(fd) == 0, "mkstemp");
+    std::vector<std::string> words = {
+        "/bin/sh", "-c",   "f=$1; r=$2; shift 2; printf '%s\\n' \"$r\" | \"$@\" 2>\"$f\"",
+        "sh",      errors, long_replies};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal::Options options;
+    options.columns = 80;
+    PseudoTerminal terminal(words, options);
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 1);
+    EXPECT_EQ(terminal.screen(),
+              all_prompts + "Excessive iterations.  Root set to zero.\r\nroot is 0.000000");
+    EXPECT_EQ(read_file(errors),
+              "regula-falsi: no root found: with a relaxation factor of 1 the estimates stopped "
+              "moving at iteration 11\n");
+    check_call(unlink(errors) == 0, "unlink");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REGULA_FALSI_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REGULA_FALSI_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A proven run leaves no memory behind, of any kind of leak: neither MPFR's
+// caches of constants nor the stream that follows the terminal's echo.
+// Typed at the terminal, and piped in with the terminal as its output.
+TEST(Exit, LeavesNoMemoryBehind) {
+#if defined(REGULA_FALSI_ADDRESS_SANITIZER) || !defined(REGULA_FALSI_VALGRIND)
+    GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#else
+    const ProgramCommand command;
+    if (command.emulated()) {
+        GTEST_SKIP() << "valgrind runs only programs of the machine's own architecture";
+    }
+    const std::string valgrind = std::string(REGULA_FALSI_VALGRIND) +
+                                 " -q --leak-check=full --show-leak-kinds=all "
+                                 "--errors-for-leak-kinds=all --error-exitcode=9 " +
+                                 command.words()[0];
+    const std::string replies = "1 1.5 0.000001 100 0.9";
+    for (const bool typed : {true, false}) {
+        const std::string line = typed ? valgrind : "printf '" + replies + "\\n' | " + valgrind;
+        PseudoTerminal terminal({"/bin/sh", "-c", line});
+        if (typed) {
+            ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+            terminal.type(replies + "\n");
+        }
+        terminal.read_to_the_end();
+        EXPECT_EQ(terminal.wait(), 0) << terminal.screen();
+        EXPECT_EQ(terminal.screen().find("=="), std::string::npos) << terminal.screen();
+    }
+#endif
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <utmp.h>  // login_tty
 
+#include <algorithm>
+
 #include "system_call.hpp"
 
 namespace {
@@ -32,7 +34,10 @@ PseudoTerminal::PseudoTerminal(const std::vector<std::string>& argv, const Optio
 
     termios settings{};
     int program_side = -1;
-    check_call(openpty(&terminal_, &program_side, nullptr, nullptr, nullptr) == 0, "openpty");
+    winsize window{};
+    window.ws_row = 24;
+    window.ws_col = options.columns;
+    check_call(openpty(&terminal_, &program_side, nullptr, nullptr, &window) == 0, "openpty");
     check_call(tcgetattr(program_side, &settings) == 0, "tcgetattr");
     if (!options.echo) {
         settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -121,4 +126,70 @@ int PseudoTerminal::wait() {
     check_call(waitpid(pid_, &status, 0) == pid_, "waitpid");
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string rendered(const std::string& bytes, int columns) {
+    std::vector<std::string> rows(1);
+    std::size_t row = 0;
+    int column = 0;
+    bool wrap_pending = false;  // after the last column, until the next character
+    const auto at_row = [&rows](std::size_t r) -> std::string& {
+        if (rows.size() <= r) {
+            rows.resize(r + 1);
+        }
+        return rows[r];
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            column = 0;
+            wrap_pending = false;
+        } else if (c == '\n') {
+            ++row;
+            wrap_pending = false;
+        } else if (c == '\b') {
+            column = column > 0 ? column - 1 : 0;
+            wrap_pending = false;
+        } else if (c == '\033' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            int n = 0;
+            while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+                n = 10 * n + (bytes[end] - '0');
+                ++end;
+            }
+            if (end < bytes.size() && bytes[end] == 'K') {
+                std::string& r = at_row(row);
+                if (r.size() > static_cast<std::size_t>(column)) {
+                    r.resize(static_cast<std::size_t>(column));
+                }
+            } else if (end < bytes.size() && bytes[end] == 'C') {
+                column = std::min(columns - 1, column + std::max(n, 1));
+            }
+            wrap_pending = false;
+            i = end;
+        } else {
+            if (wrap_pending) {
+                ++row;
+                column = 0;
+                wrap_pending = false;
+            }
+            std::string& r = at_row(row);
+            if (r.size() <= static_cast<std::size_t>(column)) {
+                r.resize(static_cast<std::size_t>(column) + 1, ' ');
+            }
+            r[static_cast<std::size_t>(column)] = c >= ' ' && c <= '~' ? c : '?';
+            if (column == columns - 1) {
+                wrap_pending = true;
+            } else {
+                ++column;
+            }
+        }
+    }
+    std::string screen;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string text = at_row(r);
+        text.erase(text.find_last_not_of(' ') + 1);
+        screen += (r == 0 ? "" : "\n") + text;
+    }
+    return screen;
 }

@@ -18,6 +18,9 @@ public:
         // The whole environment of the program; empty for the caller's own.
         std::vector<std::string> environment;
         int patience_ms = 10000;  // how long to wait for more output
+        // The terminal's width, which the program can ask for; 0 for none
+        // known.
+        unsigned short columns = 0;
     };
 
     // Starts argv[0] with the arguments that follow: found on PATH with the
@@ -52,5 +55,11 @@ private:
     int patience_ms_;
     std::string screen_;
 };
+
+// What a terminal `columns` wide shows after `bytes`, each row without its
+// trailing blanks, the rows joined by line breaks.  It knows what the
+// program writes: printable ASCII, which wraps at the last column, CR, LF,
+// backspace, and ESC [ K and ESC [ n C; any other byte is shown as "?".
+std::string rendered(const std::string& bytes, int columns);
 
 #endif
