@@ -231,8 +231,12 @@ void PrintTo(const LongSearch& s, std::ostream* os) { *os << s.name; }
 
 class LongSearches : public testing::TestWithParam<LongSearch> {};
 
-// Stands still from iteration 11 and runs on to its limit, some seconds.
-const std::string long_replies = "1.5 2 0.000001 40000000 1";
+// Stands still from iteration 11 and runs on to its limit: about three
+// seconds on amd64, three times as long on i386.  Where no progress line is
+// drawn nothing is written meanwhile, so the terminal waits longer than
+// that for more output.
+const std::string long_replies = "1.5 2 0.000001 25000000 1";
+constexpr int long_patience_ms = 45000;
 const std::string long_ending =
     "Excessive iterations.  Root set to zero.\r\nroot is 0.000000\r\n"
     "regula-falsi: no root found: with a relaxation factor of 1 the estimates stopped moving at "
@@ -262,6 +266,7 @@ TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
     }
     PseudoTerminal::Options options;
     options.columns = s.columns;
+    options.patience_ms = long_patience_ms;
     PseudoTerminal terminal(words, options);
     if (s.typed) {
         ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
@@ -314,6 +319,7 @@ TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
     words.insert(words.end(), command.words().begin(), command.words().end());
     PseudoTerminal::Options options;
     options.columns = 80;
+    options.patience_ms = long_patience_ms;
     PseudoTerminal terminal(words, options);
     while (terminal.screen().find("iteration ") == std::string::npos) {
         ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
@@ -340,6 +346,7 @@ TEST(LongSearches, KeepAnIgnoredSigint) {
     words.insert(words.end(), command.words().begin(), command.words().end());
     PseudoTerminal::Options options;
     options.columns = 80;
+    options.patience_ms = long_patience_ms;
     PseudoTerminal terminal(words, options);
     while (terminal.screen().find("iteration ") == std::string::npos) {
         ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
@@ -365,6 +372,7 @@ TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
     words.insert(words.end(), command.words().begin(), command.words().end());
     PseudoTerminal::Options options;
     options.columns = 80;
+    options.patience_ms = long_patience_ms;
     PseudoTerminal terminal(words, options);
     terminal.read_to_the_end();
     EXPECT_EQ(terminal.wait(), 1);
@@ -388,8 +396,10 @@ TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
 // caches of constants nor the stream that follows the terminal's echo.
 // Typed at the terminal, and piped in with the terminal as its output.
 TEST(Exit, LeavesNoMemoryBehind) {
-#if defined(REGULA_FALSI_ADDRESS_SANITIZER) || !defined(REGULA_FALSI_VALGRIND)
+#if defined(REGULA_FALSI_ADDRESS_SANITIZER)
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#elif !defined(REGULA_FALSI_VALGRIND)
+    GTEST_SKIP() << "valgrind runs only the native build's program";
 #else
     const ProgramCommand command;
     if (command.emulated()) {
