@@ -96,6 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
                             "criteria; it and every later value count as 0\r\n" +
                             prompt_count + prompt_factor + excessive,
                         2},
+        // An empty line, then Ctrl-D: the read of the end returns nothing,
+        // and the cursor stays at the start of the line that Enter began.
+        TerminalSession{
+            "EnterThenCtrlDAtTheThirdPrompt",
+            {{prompt_a, "1\n"}, {prompt_b, "1.5\n"}, {prompt_criteria, std::string("\n") + ctrl_d}},
+            std::string(prompt_a) + "1\r\n" + prompt_b + "1.5\r\n" + prompt_criteria +
+                "\r\nregula-falsi: the input ended before the reply for convergence "
+                "criteria; it and every later value count as 0\r\n" +
+                prompt_count + prompt_factor + excessive,
+            2},
+        // Ctrl-D hands over a typed word without a line break: the cursor
+        // is after it.
+        TerminalSession{"WordHandedOverByCtrlD",
+                        {{prompt_a, std::string("abc") + ctrl_d}},
+                        std::string(prompt_a) + "abc" +
+                            "\r\nregula-falsi: the reply for a is not a number; it and every "
+                            "later value count as 0\r\n" +
+                            prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive,
+                        2},
         // The "+" is used up and the line break ends the reply, so the next
         // prompt waits for a reply of its own.
         TerminalSession{"SignAloneAtA",

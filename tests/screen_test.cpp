@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <stdio.h>  // fopencookie (GNU)
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "memory_file.hpp"
+#include "screen.hpp"
+
+namespace {
+
+// A dialogue stream whose every write fails, each with the next errno of
+// `errors` (the last one over and over): a pipe that is full and then
+// loses its reader, say.  An errno of 0 is a failure that says nothing.
+class FailingOutput {
+public:
+    explicit FailingOutput(std::vector<int> errors) : errors_(std::move(errors)) {
+        file_ = fopencookie(this, "w", {nullptr, &FailingOutput::write, nullptr, nullptr});
+    }
+    FailingOutput(const FailingOutput&) = delete;
+    FailingOutput& operator=(const FailingOutput&) = delete;
+
+    std::FILE* stream() const { return file_; }  // the screen closes it
+
+private:
+    static ssize_t write(void* cookie, const char*, std::size_t) {
+        auto* self = static_cast<FailingOutput*>(cookie);
+        errno = self->errors_[self->at_];
+        self->at_ += self->at_ + 1 < self->errors_.size() ? 1 : 0;
+        return -1;
+    }
+
+    std::vector<int> errors_;
+    std::size_t at_ = 0;
+    std::FILE* file_;
+};
+
+// The first failure is the one told: the later ones follow from it.
+TEST(DialogueWrites, KeepTheFirstErrorThroughLaterWritesAndTheClose) {
+    const struct {
+        std::vector<int> errors;
+        int kept;
+    } cases[] = {{{EAGAIN, EPIPE}, EAGAIN}, {{0, EPIPE}, EIO}, {{ENOSPC}, ENOSPC}};
+    for (const auto& c : cases) {
+        MemoryInput in("");
+        FailingOutput out(c.errors);
+        MemoryOutput diagnostics;
+        regula_falsi::Screen screen(in.stream(), out.stream(), diagnostics.stream());
+        screen.show("Enter value for a>");
+        EXPECT_EQ(screen.errors().write, c.kept) << c.kept;
+        screen.show("Enter value for b>");
+        screen.close_dialogue();
+        EXPECT_EQ(screen.errors().write, c.kept) << c.kept;
+    }
+}
+
+}  // namespace
