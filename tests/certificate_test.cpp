@@ -154,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Outcome::root_at_a, true, Doubt::none, Cause::none},
         CertificateCase{"NoIterationsAtB", minus_one_and_a_half, exact_minus_one_and_a_half, 1, 1.5,
                         1e-6, 100, 0.9, Outcome::root_at_b, true, Doubt::none, Cause::none},
+        // f as computed is NaN at the other end: a root at an end needs
+        // nothing of it.
+        CertificateCase{"NoIterationsAtBWithNaNAtA", minus_one_for_positive,
+                        exact_minus_one_for_positive, -1, 1, 1e-6, 100, 0.9, Outcome::root_at_b,
+                        true, Doubt::none, Cause::none},
         CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, exact_minus_one, 1, 3,
                         1e-6, 0, 0.9, Outcome::root_at_a, true, Doubt::none, Cause::none},
         CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, exact_minus_one_for_positive,

@@ -190,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
                 untrusted("lies outside the interval [1, 2]", same_sign), not_found},
+        // f is positive at both ends, below 1 at b.
+        Session{"CriteriaAboveOneWithoutASignChangeDownwards", "2 1 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
+                untrusted("lies outside the interval [1, 2]", same_sign), not_found},
         // x86 makes this NaN with its sign bit set; it prints as "nan"
         // all the same, as it does on every other machine.
         Session{"CriteriaAboveOneOutsideTheDomain", "0 1 2 100 0.9",

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_file.hpp"
