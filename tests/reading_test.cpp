@@ -169,8 +169,8 @@ TEST(ReadFailure, IsKeptAndEveryLaterReadStoresNothing) {
 }
 
 // A stream that yields `bytes`, then fails once with `error` in errno, and
-// then ends, as a socket whose peer went away does.  An errno of 0 is a
-// failure that says nothing of its cause.
+// then ends, as a socket whose peer went away does.  An error of 0 is a
+// failure that leaves errno as it was.
 class FailingAfterInput {
 public:
     FailingAfterInput(std::string bytes, int error) : bytes_(std::move(bytes)), error_(error) {
@@ -192,7 +192,9 @@ private:
         }
         if (!self->failed_) {
             self->failed_ = true;
-            errno = self->error_;
+            if (self->error_ != 0) {
+                errno = self->error_;
+            }
             return -1;
         }
         return 0;
@@ -207,7 +209,7 @@ private:
 
 // The errno kept is that of the read that failed, before a reply, within
 // one, or at the character after a word; a failure without one is an I/O
-// error.
+// error, whatever an earlier call left in errno (ERANGE, from strtod, say).
 TEST(ReadFailure, KeepsTheErrnoOfTheFailedReadOrElseEio) {
     const struct {
         const char* bytes;
@@ -222,6 +224,7 @@ TEST(ReadFailure, KeepsTheErrnoOfTheFailedReadOrElseEio) {
             regula_falsi::Replies replies{in.stream(), read_error};
             double real = 0.0;
             std::int32_t count = 0;
+            errno = ERANGE;
             const Reply reply = c.count ? regula_falsi::read_iteration_count(replies, count).reply
                                         : regula_falsi::read_real(replies, real).reply;
             EXPECT_EQ(reply, Reply::read_failed) << c.bytes;

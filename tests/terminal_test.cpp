@@ -55,6 +55,7 @@ TEST_P(TerminalSessions, ShowEachPromptBeforeItsReplyAndEachDiagnosticOnItsOwnLi
 
 const char* const ctrl_d = "\x04";
 const std::string excessive = "Excessive iterations.  Root set to zero.\r\nroot is 0.000000";
+const std::string long_one = "1." + std::string(80, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalSessions,
@@ -114,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                             "\r\nregula-falsi: the reply for a is not a number; it and every "
                             "later value count as 0\r\n" +
                             prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive,
+                        2},
+        // The first Ctrl-D hands the number over, the second ends the input.
+        // The reply is longer than the reader's first bytes, so it holds
+        // memory of its own, which it gives back.
+        TerminalSession{"LongNumberEndedByCtrlD",
+                        {{prompt_a, long_one + ctrl_d + ctrl_d}},
+                        std::string(prompt_a) + long_one + prompt_b +
+                            "\r\nregula-falsi: the input ended before the reply for b; it and "
+                            "every later value count as 0\r\n" +
+                            prompt_criteria + prompt_count + prompt_factor + excessive,
                         2},
         // The "+" is used up and the line break ends the reply, so the next
         // prompt waits for a reply of its own.
