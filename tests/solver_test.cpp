@@ -127,10 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                             Outcome::exact_zero, "1.441089"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Each argument counts in its own place: any of the reals taken for
+// another gives another count of iterations, or another outcome.
 TEST(Solver, FiveArgumentFormPrintsToStandardOutput) {
     testing::internal::CaptureStdout();
-    const double root = modified_regula_falsi(1, 1.5, 1e-6, 100, 0.9);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), converged(8));
+    const double root = modified_regula_falsi(1, 1.5, 1e-6, 100, 0.5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), converged(19));
     EXPECT_EQ(six_decimals(root), "1.480950");
 }
 
