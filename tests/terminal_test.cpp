@@ -224,4 +224,24 @@ TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
     check_call(unlink(errors) == 0, "unlink");
 }
 
+// Standard output in a file, standard error on the terminal: the prompts
+// are not on the screen, so the diagnostics need no line break first.
+TEST(TerminalSessions, StandardOutputElsewhereLeavesTheDiagnosticsAlone) {
+    char output[] = "/tmp/regula-falsi-test-XXXXXX";
+    const int fd = mkstemp(output);
+    check_call(fd >= 0 && close(fd) == 0, "mkstemp");
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" >\"$f\"", "sh",
+                                      output};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    terminal.type("1 x\n");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(terminal.screen(),
+              "1 x\r\nregula-falsi: the reply for b is not a number; it and every later value "
+              "count as 0\r\n");
+    check_call(unlink(output) == 0, "unlink");
+}
+
 }  // namespace
