@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -242,6 +243,31 @@ TEST(TerminalSessions, StandardOutputElsewhereLeavesTheDiagnosticsAlone) {
               "1 x\r\nregula-falsi: the reply for b is not a number; it and every later value "
               "count as 0\r\n");
     check_call(unlink(output) == 0, "unlink");
+}
+
+// The replies typed on one terminal, the dialogue shown on another: what
+// the first echoes moves no cursor of the second, so a diagnostic there
+// after a prompt still needs a line break first.
+TEST(TerminalSessions, RepliesFromAnotherTerminalMoveNoCursor) {
+    int keyboard = -1;
+    int keyboard_side = -1;
+    char keyboard_path[64] = "";
+    check_call(openpty(&keyboard, &keyboard_side, keyboard_path, nullptr, nullptr) == 0, "openpty");
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" <\"$f\"", "sh",
+                                      keyboard_path};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+    check_call(write(keyboard, "x\n", 2) == 2, "write to the other terminal");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(terminal.screen(),
+              std::string(prompt_a) +
+                  "\r\nregula-falsi: the reply for a is not a number; it and every later value "
+                  "count as 0\r\n" +
+                  prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive);
+    check_call(close(keyboard_side) == 0 && close(keyboard) == 0, "close the other terminal");
 }
 
 }  // namespace
