@@ -244,6 +244,10 @@ Read read_real_from(Replies& replies, int ch, Text& text, double& value) {
         replies.read_error = ENOMEM;
         return {Reply::read_failed, EOF};
     }
+    // After a word the next character is still to be read, and that read
+    // can fail too: its errno is then the one to keep, so it is looked at
+    // before the stream's error flag is, not after.
+    const int next = scan.next_is_known ? scan.next : peek(in);
     if (ferror_unlocked(in)) {
         // A number read up to the failure is kept, as "%lf" keeps it.
         const int error = errno;
@@ -253,7 +257,6 @@ Read read_real_from(Replies& replies, int ch, Text& text, double& value) {
         errno = error;
         return note_failure(replies);
     }
-    const int next = scan.next_is_known ? scan.next : peek(in);
     if (!scan.converts || !convert(text, scan, value)) {
         return {Reply::not_a_number, next};
     }

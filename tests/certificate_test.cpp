@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The estimate 2 is no root, but one lies within 0.9 of it.
         CertificateCase{"FactorOfZeroKeepsTheBracket", square_minus_two, exact_square_minus_two, 1,
                         2, 0.9, 100, 0.0, Outcome::converged, true, Doubt::none, Cause::none},
+        // With the stored value of a wiped out, the estimate is b plus the
+        // width, rounded: here one step of binary64 past b.  A factor of 0
+        // is as much outside (0, 1] as one below it.
+        CertificateCase{"FactorOfZeroRoundsPastB", square_minus_two, exact_square_minus_two, 0.93,
+                        1.93, 0.9, 100, 0.0, Outcome::converged, false, Doubt::outside_interval,
+                        Cause::factor_outside_zero_to_one},
         CertificateCase{"CriteriaAboveOneWithABracket", square_minus_two, exact_square_minus_two, 1,
                         2, 2, 100, 0.9, Outcome::converged, true, Doubt::none, Cause::none},
         CertificateCase{"CriteriaOfOneWithABracket", square_minus_two, exact_square_minus_two, 1, 2,
@@ -198,6 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Outcome::root_at_a, true, Doubt::none, Cause::none},
         CertificateCase{"NoIterationsAtB", minus_one_and_a_half, exact_minus_one_and_a_half, 1, 1.5,
                         1e-6, 100, 0.9, Outcome::root_at_b, true, Doubt::none, Cause::none},
+        // f as computed is NaN at the other end: a root at an end needs
+        // nothing of it.
+        CertificateCase{"NoIterationsAtBWithNaNAtA", minus_one_for_positive,
+                        exact_minus_one_for_positive, -1, 1, 1e-6, 100, 0.9, Outcome::root_at_b,
+                        true, Doubt::none, Cause::none},
         CertificateCase{"NoIterationsAllowedStillFindsAnEnd", minus_one, exact_minus_one, 1, 3,
                         1e-6, 0, 0.9, Outcome::root_at_a, true, Doubt::none, Cause::none},
         CertificateCase{"EndOutsideTheDomain", minus_one_for_positive, exact_minus_one_for_positive,

@@ -38,6 +38,7 @@ const std::string same_sign = "f has the same sign at both ends";
 const std::string bad_factor = "the relaxation factor is outside (0, 1]";
 const std::string f_not_a_number = "f is not a number at an end";
 const std::string rounded = "the secant step rounded it past an end";
+const std::string criteria_too_big = "the convergence criteria is not below 1";
 const std::string to_the_next = ", and the rest of it goes to the next prompt";
 std::string no_root(const std::string& why) { return line("no root found: " + why); }
 const std::string no_step = no_root("max iterations allows no step");
@@ -203,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"CriteriaAboveOneWithoutASignChange", "1 2 2 100 0.9",
                 "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
                 untrusted("lies outside the interval [1, 2]", same_sign), not_found},
+        // f is positive at both ends, below 1 at b.
+        Session{"CriteriaAboveOneWithoutASignChangeDownwards", "2 1 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
+                untrusted("lies outside the interval [1, 2]", same_sign), not_found},
         // x86 makes this NaN with its sign bit set; it prints as "nan"
         // all the same, as it does on every other machine.
         Session{"CriteriaAboveOneOutsideTheDomain", "0 1 2 100 0.9",
@@ -249,6 +254,54 @@ INSTANTIATE_TEST_SUITE_P(
                 untrusted("is not bracketed by a change of sign of f",
                           "the real f has no root within criteria * |b - a| of it"),
                 not_found},
+        // f is NaN at b alone: the cause looks at both ends.
+        Session{"CriteriaAboveOneWithNaNAtB", "1 -1 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is nan",
+                untrusted("is not a number", f_not_a_number), not_found},
+        // A change of sign at the ends and a factor in (0, 1]: only the
+        // criteria of 1 let the search stop outside the interval.
+        Session{"CriteriaOfOneStopsOutsideTheInterval",
+                "2.2700629454897103 0.09096406639088013 1 100 0.9",
+                "\nModified Regula Falsi Method used 3 iterations.\nroot is 0.090964",
+                untrusted("lies outside the interval [0.09096406639088013, 2.2700629454897103]",
+                          criteria_too_big),
+                not_found},
+        // The longest interval that the line shows: both ends 23 characters
+        // long in their shortest form.
+        Session{"LongestEndsOfTheInterval",
+                "1.1049135167112177e-100 1.1081736394019886e-100 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is 0.000000",
+                untrusted("lies outside the interval [1.1049135167112177e-100, "
+                          "1.1081736394019886e-100]",
+                          same_sign),
+                not_found},
+        Session{"EndsOfElevenDigits", "1.0000000001 2.0000000001 2 100 0.9",
+                "\nModified Regula Falsi Method used 1 iterations.\nroot is -6.141668",
+                untrusted("lies outside the interval [1.0000000001, 2.0000000001]", same_sign),
+                not_found},
+        // A factor of 0 wipes out the stored value of a, and 0 times f at
+        // the estimate is no change of sign.
+        Session{"FactorOfZeroWipesOutTheSignChange",
+                "0.9655344840712142 0.21367661171880928 0.3 34 0", no_crossing_ending,
+                no_root(bad_factor), not_found},
+        // The limit is reached only by an iteration that would go on.
+        Session{"ConvergedAtTheLastIterationAllowed", "1 1.5 0.1 3 0.9",
+                "\nModified Regula Falsi Method used 3 iterations.\nroot is 1.480817"},
+        // The bracket reaches criteria * |b - a| beyond the root on both
+        // sides, and only so far does the real f change sign.
+        Session{"ProvenWithTheWholeBracket", "0.4 1.5 0.1 50 0.1",
+                "\nModified Regula Falsi Method used 13 iterations.\nroot is 0.449594"},
+        // Upper-case hexadecimal digits and words are numbers too.
+        Session{"UpperCaseHexadecimalDigit", "1 0xA 0.000001 100 0.9", no_crossing_ending,
+                no_root(same_sign), not_found},
+        Session{"UpperCaseInfinity", "1 INFINITY 0.000001 100 0.9", no_crossing_ending,
+                no_root(f_not_a_number), not_found},
+        // The value in a line is in its shortest form, even where that is
+        // not the plainest.
+        Session{"ShortestFormOfTen", "10x", excessive_ending,
+                not_a_number(name_a, "it counts as 1e+01 and every later value as 0") +
+                    no_root("max iterations allows no step"),
+                trouble},
         // A factor outside (0, 1] is no fault in itself.
         Session{"InfiniteFactorWithARootInside", "1 1.5 0.9 100 inf",
                 "\nModified Regula Falsi Method used 2 iterations.\nroot is 1.441089"}),
@@ -487,6 +540,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 "",
                                 "regula-falsi: write error: Broken pipe\n",
                                 trouble},
+                    // Both streams fail: the read error is told first.
+                    StreamFault{"InputADirectoryAndOutputToAFullDevice",
+                                "",
+                                {Input::directory, Output::full_device},
+                                "",
+                                "regula-falsi: no root found: max iterations allows no step\n"
+                                "regula-falsi: read error: Is a directory\n"
+                                "regula-falsi: write error: No space left on device\n",
+                                trouble},
+                    // Two files, on one device: a diagnostic after a prompt
+                    // needs no line break first, as it would in one file.
+                    StreamFault{"OutputAndErrorsInTwoFiles",
+                                "1 x",
+                                {Input::file, Output::file},
+                                as_at_end_of_input,
+                                "regula-falsi: the reply for b is not a number; it and every "
+                                "later value count as 0\n"
+                                "regula-falsi: no root found: max iterations allows no step\n",
+                                trouble},
+                    StreamFault{"OutputToDevNullBesideAFile",
+                                "1 x",
+                                {Input::file, Output::null},
+                                "",
+                                "regula-falsi: the reply for b is not a number; it and every "
+                                "later value count as 0\n"
+                                "regula-falsi: no root found: max iterations allows no step\n",
+                                trouble},
                     // SIGPIPE keeps its default action, which ends the program at once.
                     StreamFault{"PipeClosedEarlyEndsTheProgramBySignal",
                                 typical_replies,
@@ -545,6 +625,24 @@ INSTANTIATE_TEST_SUITE_P(
                               trouble}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A read that fails after a reply of any kind is told with the errno of
+// that read, whether it failed within the reply, at the character after a
+// word, or after a number that set errno of its own (1e999 overflows).
+TEST(StreamFaults, ConnectionResetAfterAnyReplyIsToldWithItsOwnErrno) {
+    for (const char* replies :
+         {"1", "1 1.5", "1e999", "nan", "inf", "infinity", "NaN", "in", "1e", "0x1p-", "+",
+          "1 1.5 0.000001 100", "1 1.5 0.000001 +", "1 1.5 0.000001 100 0.9"}) {
+        const ProgramRun run = run_program(replies, {.input = Input::connection_reset});
+        // The last line, after the line about the search that the lost
+        // replies left, where it has one.
+        const std::string reset = "regula-falsi: read error: Connection reset by peer\n";
+        EXPECT_TRUE(run.errors.ends_with(reset)) << replies << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("read error"), run.errors.size() - reset.size() + 14)
+            << replies << ": " << run.errors;
+        EXPECT_EQ(run.exit_status, trouble) << replies;
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define REGULA_FALSI_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -571,6 +669,8 @@ TEST(StreamFaults, ReplyTooLongForTheMemoryIsAReadError) {
     EXPECT_EQ(run.output, as_at_end_of_input);
     EXPECT_EQ(run.errors, no_step + "regula-falsi: read error: Cannot allocate memory\n");
     EXPECT_EQ(run.exit_status, trouble);
+    // It stops reading where the memory ran out, so an endless reply ends too.
+    EXPECT_LT(run.input_read, static_cast<long>(reply.size()));
 #endif
 }
 

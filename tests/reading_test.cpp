@@ -168,6 +168,71 @@ TEST(ReadFailure, IsKeptAndEveryLaterReadStoresNothing) {
     }
 }
 
+// A stream that yields `bytes`, then fails once with `error` in errno, and
+// then ends, as a socket whose peer went away does.  An error of 0 is a
+// failure that leaves errno as it was.
+class FailingAfterInput {
+public:
+    FailingAfterInput(std::string bytes, int error) : bytes_(std::move(bytes)), error_(error) {
+        file_ = fopencookie(this, "r", {&FailingAfterInput::read, nullptr, nullptr, nullptr});
+    }
+    ~FailingAfterInput() { std::fclose(file_); }
+    FailingAfterInput(const FailingAfterInput&) = delete;
+    FailingAfterInput& operator=(const FailingAfterInput&) = delete;
+
+    std::FILE* stream() const { return file_; }
+
+private:
+    static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+        auto* self = static_cast<FailingAfterInput*>(cookie);
+        if (self->at_ < self->bytes_.size()) {
+            const std::size_t n = self->bytes_.copy(buffer, size, self->at_);
+            self->at_ += n;
+            return static_cast<ssize_t>(n);
+        }
+        if (!self->failed_) {
+            self->failed_ = true;
+            if (self->error_ != 0) {
+                errno = self->error_;
+            }
+            return -1;
+        }
+        return 0;
+    }
+
+    std::string bytes_;
+    int error_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+    std::FILE* file_;
+};
+
+// The errno kept is that of the read that failed, before a reply, within
+// one, or at the character after a word; a failure without one is an I/O
+// error, whatever an earlier call left in errno (ERANGE, from strtod, say).
+TEST(ReadFailure, KeepsTheErrnoOfTheFailedReadOrElseEio) {
+    const struct {
+        const char* bytes;
+        bool count;
+    } cases[] = {{"", false},    {"1.5", false},      {"1e", false},
+                 {"nan", false}, {"infinity", false}, {"1e999", false},
+                 {"", true},     {"+", true},         {"12", true}};
+    for (const auto& c : cases) {
+        for (const int error : {ECONNRESET, 0}) {
+            FailingAfterInput in(c.bytes, error);
+            int read_error = 0;
+            regula_falsi::Replies replies{in.stream(), read_error};
+            double real = 0.0;
+            std::int32_t count = 0;
+            errno = ERANGE;
+            const Reply reply = c.count ? regula_falsi::read_iteration_count(replies, count).reply
+                                        : regula_falsi::read_real(replies, real).reply;
+            EXPECT_EQ(reply, Reply::read_failed) << c.bytes;
+            EXPECT_EQ(read_error, error != 0 ? error : EIO) << c.bytes << " errno " << error;
+        }
+    }
+}
+
 // What one read of an iteration count did: the value it stored, or
 // `untouched`, and what it left unread.
 struct CountRead {
@@ -274,12 +339,13 @@ void compare_every_string(const std::string& alphabet, std::size_t length) {
 // Every string of up to four characters over an alphabet that takes in
 // each part of what "%lf" reads: white space, both signs, digits, the
 // point, both exponent markers, the hexadecimal prefix, the letters of
-// "inf" and "nan", and a character that ends a number; and every string of
-// five over the part of it that makes the longest cut-short numbers, such
-// as "-1e+(" and "0x.p-".  All five over the whole alphabet take a minute
-// under an emulator, for little more.
+// "inf" and "nan" in both cases (A and F are hexadecimal digits too), and a
+// character that ends a number; and every string of five over the part of
+// it that makes the longest cut-short numbers, such as "-1e+(" and "0x.p-".
+// All five over the whole alphabet take a minute under an emulator, for
+// little more.
 TEST(RealReading, ConsumesAndStoresExactlyWhatTheCLibraryDoes) {
-    const std::string alphabet = " \n+-01.eExXpPinfa(";
+    const std::string alphabet = " \n+-01.eExXpPinfaAFIN(";
     for (std::size_t length = 0; length <= 4; ++length) {
         compare_every_string(alphabet, length);
     }

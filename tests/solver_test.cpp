@@ -127,10 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                             Outcome::exact_zero, "1.441089"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Each argument counts in its own place: any of the reals taken for
+// another gives another count of iterations, or another outcome.
 TEST(Solver, FiveArgumentFormPrintsToStandardOutput) {
     testing::internal::CaptureStdout();
-    const double root = modified_regula_falsi(1, 1.5, 1e-6, 100, 0.9);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), converged(8));
+    const double root = modified_regula_falsi(1, 1.5, 1e-6, 100, 0.5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), converged(19));
     EXPECT_EQ(six_decimals(root), "1.480950");
 }
 
@@ -199,12 +201,15 @@ TEST_F(ExactRoots, ConvergenceIsTestedBeforeTheExactZero) {
 // The ends reported are those that the last iteration started from, not
 // the ones it left behind.  On x² - 2 over [1, 2] the first estimate is
 // 1 + 1/3, where f < 0, so it becomes a; the second iteration starts from
-// [1 + 1/3, 2].
+// [1 + 1/3, 2].  Over [2, 1] the same estimate becomes b instead: the
+// limit is reached in either branch.
 double two_below_square(double x) { return x * x - 2.0; }
 
 TEST_F(ExactRoots, ReportTheEndsThatTheLastIterationStartedFrom) {
     EXPECT_EQ(describe(solve(two_below_square, 1.0, 2.0, 0.0, 1)),
               describe({0.0, Outcome::iteration_limit, 1, 1.0, 2.0}));
+    EXPECT_EQ(describe(solve(two_below_square, 2.0, 1.0, 0.0, 1)),
+              describe({0.0, Outcome::iteration_limit, 1, 2.0, 1.0}));
     const regula_falsi::Solution second = solve(two_below_square, 1.0, 2.0, 0.9, 100);
     EXPECT_EQ(describe(second),
               describe({second.root, Outcome::converged, 2, 1.0 + 1.0 / 3.0, 2.0}));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -64,6 +65,7 @@ const std::string no_crossing_from_0 =
     "The function doesn't cross the x-axis in this interval."
     "Root will be set to zero.  Try again.\r\nroot is 0.000000\r\n"
     "regula-falsi: no root found: f is not a number at an end\r\n";
+const std::string long_one = "1." + std::string(80, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, TerminalSessions,
@@ -104,6 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
                             "\r\nregula-falsi: the input ended before the reply for convergence "
                             "criteria; it and every later value count as 0\r\n" +
                             prompt_count + prompt_factor + excessive,
+                        2},
+        // An empty line, then Ctrl-D: the read of the end returns nothing,
+        // and the cursor stays at the start of the line that Enter began.
+        TerminalSession{
+            "EnterThenCtrlDAtTheThirdPrompt",
+            {{prompt_a, "1\n"}, {prompt_b, "1.5\n"}, {prompt_criteria, std::string("\n") + ctrl_d}},
+            std::string(prompt_a) + "1\r\n" + prompt_b + "1.5\r\n" + prompt_criteria +
+                "\r\nregula-falsi: the input ended before the reply for convergence "
+                "criteria; it and every later value count as 0\r\n" +
+                prompt_count + prompt_factor + excessive,
+            2},
+        // Ctrl-D hands over a typed word without a line break: the cursor
+        // is after it.
+        TerminalSession{"WordHandedOverByCtrlD",
+                        {{prompt_a, std::string("abc") + ctrl_d}},
+                        std::string(prompt_a) + "abc" +
+                            "\r\nregula-falsi: the reply for a is not a number; it and every "
+                            "later value count as 0\r\n" +
+                            prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive,
+                        2},
+        // The first Ctrl-D hands the number over, the second ends the input.
+        // The reply is longer than the reader's first bytes, so it holds
+        // memory of its own, which it gives back.
+        TerminalSession{"LongNumberEndedByCtrlD",
+                        {{prompt_a, long_one + ctrl_d + ctrl_d}},
+                        std::string(prompt_a) + long_one + prompt_b +
+                            "\r\nregula-falsi: the input ended before the reply for b; it and "
+                            "every later value count as 0\r\n" +
+                            prompt_criteria + prompt_count + prompt_factor + excessive,
                         2},
         // The "+" is used up and the line break ends the reply, so the next
         // prompt waits for a reply of its own.
@@ -422,6 +453,51 @@ TEST(Exit, LeavesNoMemoryBehind) {
         EXPECT_EQ(terminal.screen().find("=="), std::string::npos) << terminal.screen();
     }
 #endif
+}
+
+// Standard output in a file, standard error on the terminal: the prompts
+// are not on the screen, so the diagnostics need no line break first.
+TEST(TerminalSessions, StandardOutputElsewhereLeavesTheDiagnosticsAlone) {
+    char output[] = "/tmp/regula-falsi-test-XXXXXX";
+    const int fd = mkstemp(output);
+    check_call(fd >= 0 && close(fd) == 0, "mkstemp");
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" >\"$f\"", "sh",
+                                      output};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    terminal.type("1 x\n");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(terminal.screen(),
+              "1 x\r\nregula-falsi: the reply for b is not a number; it and every later value "
+              "count as 0\r\nregula-falsi: no root found: max iterations allows no step\r\n");
+    check_call(unlink(output) == 0, "unlink");
+}
+
+// The replies typed on one terminal, the dialogue shown on another: what
+// the first echoes moves no cursor of the second, so a diagnostic there
+// after a prompt still needs a line break first.
+TEST(TerminalSessions, RepliesFromAnotherTerminalMoveNoCursor) {
+    int keyboard = -1;
+    int keyboard_side = -1;
+    char keyboard_path[64] = "";
+    check_call(openpty(&keyboard, &keyboard_side, keyboard_path, nullptr, nullptr) == 0, "openpty");
+    const ProgramCommand command;
+    std::vector<std::string> words = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" <\"$f\"", "sh",
+                                      keyboard_path};
+    words.insert(words.end(), command.words().begin(), command.words().end());
+    PseudoTerminal terminal(words);
+    ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
+    check_call(write(keyboard, "x\n", 2) == 2, "write to the other terminal");
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), 2);
+    EXPECT_EQ(terminal.screen(),
+              std::string(prompt_a) +
+                  "\r\nregula-falsi: the reply for a is not a number; it and every later value "
+                  "count as 0\r\n" +
+                  prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive);
+    check_call(close(keyboard_side) == 0 && close(keyboard) == 0, "close the other terminal");
 }
 
 }  // namespace

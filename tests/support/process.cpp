@@ -127,9 +127,10 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     // out_pipe[0] is what the test reads the output from, out_pipe[1] what
     // the program writes it to: for a file, one descriptor each.
     int out_pipe[2] = {-1, -1};
-    if (streams.output == Output::full_device) {
-        out_pipe[1] = open("/dev/full", O_WRONLY);
-        check_call(out_pipe[1] >= 0, "open /dev/full");
+    if (streams.output == Output::full_device || streams.output == Output::null) {
+        const char* device = streams.output == Output::null ? "/dev/null" : "/dev/full";
+        out_pipe[1] = open(device, O_WRONLY);
+        check_call(out_pipe[1] >= 0, std::string("open ") + device);
     } else if (streams.output == Output::file) {
         out_pipe[1] = anonymous_file();
         out_pipe[0] = dup(out_pipe[1]);
@@ -150,7 +151,6 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
         start_program(command, streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);
     }
     check_call(pid >= 0, "vfork");
-    check_call(close(input_fd) == 0, "close");
     check_call(close(out_pipe[1]) == 0, "close");
 
     ProgramRun run{"", "", -1};
@@ -165,6 +165,11 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
         run.output = read_all(out_pipe[0]);
         check_call(close(out_pipe[0]) == 0, "close");
     }
+    // The program shares the file's offset, so it tells how far it read.
+    if (streams.input == Input::file) {
+        run.input_read = lseek(input_fd, 0, SEEK_CUR);
+    }
+    check_call(close(input_fd) == 0, "close");
     if (WIFEXITED(status)) {
         run.exit_status = WEXITSTATUS(status);
     }

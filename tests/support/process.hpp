@@ -10,6 +10,8 @@ struct ProgramRun {
     std::string output;  // the whole of standard output, when it is a pipe or a file
     std::string errors;  // the whole of standard error, unless it is standard output
     int exit_status;     // -1 unless the program exited normally
+    // How far the program read into an input file: the offset that it left.
+    long input_read = -1;
 };
 
 // How the program's standard streams are set up.  By default its input is
@@ -20,7 +22,8 @@ struct Streams {
     // ECONNRESET, as when its peer went away without reading what it was
     // sent.
     enum class Input { file, closed, directory, connection_reset };
-    enum class Output { pipe, file, closed, full_device, pipe_closed_early };
+    // null: /dev/null, on a device of its own, away from standard error's file.
+    enum class Output { pipe, file, null, closed, full_device, pipe_closed_early };
     Input input = Input::file;
     Output output = Output::pipe;
     bool ignore_sigpipe = false;
