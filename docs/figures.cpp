@@ -249,12 +249,12 @@ std::string other_intervals(const Args& args) {
         const double a = number(args[i]);
         const double b = number(args[i + 1]);
         const auto s = search(a, b);
-        const bool certified = regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s,
-                                                     a, b, criteria, suggested_factor)
-                                   .certified;
+        const bool proven = regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s, a,
+                                                  b, criteria, suggested_factor)
+                                .proven;
         t.push_back({args[i], args[i + 1], std::to_string(roots_between(a, b).size()),
                      converged(s) ? steps(s) + " iterations" : steps(s), six_decimals(s.root),
-                     certified ? "yes" : "no"});
+                     proven ? "yes" : "no"});
     }
     return table(t);
 }

@@ -101,15 +101,17 @@ inline constexpr int proof_open_pieces = 64;
 // keeps each t exact in binary64 for a dozen levels and more.
 inline constexpr double proof_split = 7.0 / 16.0;
 
-// Whether a search's root can be promised to the user.  A certified root is
-// finite, lies in the interval given, and
+// Whether a search's root can be promised to the user: whether it is
+// certified, on f as computed in binary64, and then proven, on the real
+// function.  A certified root is finite, lies in the interval given, and
 //   - is an end where f is exactly 0 (no iterations), or
 //   - is an estimate at which f is exactly 0 (exact zero), or
 //   - lies between the two ends that the last iteration started from, and
 //     f, evaluated afresh there (not the stored, relaxed values), is 0 at
 //     one of them or has opposite signs at them (converged);
-// and the real function that f stands for, `real`, is proven to change sign
-// between two points within criteria * |b - a| of it (prove(), below).
+// It is proven where, moreover, the real function that f stands for,
+// `real`, is shown to change sign between two points within criteria *
+// |b - a| of it (prove(), below).
 // Where f is exactly 0 it is so only as computed.  Then, as the real
 // function is continuous there, a root of it lies between them, within
 // criteria * |b - a| of the root returned.
@@ -118,8 +120,8 @@ inline constexpr double proof_split = 7.0 / 16.0;
 // certified: a relaxation factor outside (0, 1] flips or wipes out the sign
 // of a stored value, so that the interval kept no longer brackets a change
 // of sign; ends without a change of sign give an estimate outside them;
-// and a secant step can round past an end.  A failure is never certified;
-// it has no root to doubt.  Only a root that passes every test on f as
+// and a secant step can round past an end.  A failure is never certified
+// or proven; it has no root to doubt.  Only a root that passes every test on f as
 // computed is put to the proof, the dearest of them.
 //
 // `real` has `Sign sign(double x)`, the proven sign of the real function at
@@ -130,8 +132,8 @@ inline constexpr double proof_split = 7.0 / 16.0;
 // Vicinity&, double t0, double t1)`, the sign proven at once for every
 // point from x + t0 * d to x + t1 * d, where one is.
 struct Certificate {
-    bool certified = false;
-    Doubt doubt = Doubt::none;  // for a success that is not certified
+    bool proven = false;
+    Doubt doubt = Doubt::none;  // for a success that is not proven
     Cause cause = Cause::none;
 };
 

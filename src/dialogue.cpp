@@ -158,8 +158,8 @@ Run run_dialogue(Screen& screen) {
 
     run.certificate = certify(test_function, RealFunction{}, run.solution, s.a, s.b,
                               s.convergence_criteria, s.relaxation_factor);
-    if (is_success(run.solution.outcome) && !run.certificate.certified) {
-        screen.report(uncertified_line(run.certificate, s.a, s.b).chars);
+    if (is_success(run.solution.outcome) && !run.certificate.proven) {
+        screen.report(unproven_line(run.certificate, s.a, s.b).chars);
     }
     if (!is_success(run.solution.outcome)) {
         const Explanation why =
@@ -187,7 +187,7 @@ int exit_status(const Run& run, const StreamErrors& errors) {
     if (run.reply_reported || errors.read != 0 || errors.write != 0) {
         return 2;
     }
-    return run.certificate.certified ? 0 : 1;
+    return run.certificate.proven ? 0 : 1;
 }
 
 }  // namespace regula_falsi

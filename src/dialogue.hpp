@@ -30,14 +30,14 @@ struct Run {
 
 // Runs the whole dialogue once on `screen`.  Each reply that is not wholly
 // a number and each count out of range (until a line has said that every
-// later value counts as 0), and a root that is not certified, is reported
+// later value counts as 0), and a root that is not proven, is reported
 // as it happens; the stream failures are left for the caller to report once
 // the dialogue's stream is closed.  None of them changes the dialogue: after
 // a failed read every later read stores nothing, as at the end of input, and
 // after a failed write it goes on.
 Run run_dialogue(Screen& screen);
 
-// 0 for a certified root, 1 when there is none, 2 on trouble: a line about
+// 0 for a proven root, 1 when there is none, 2 on trouble: a line about
 // a reply, or a stream failed.  Where several apply, the highest wins.
 int exit_status(const Run& run, const StreamErrors& errors);
 

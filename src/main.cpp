@@ -4,7 +4,7 @@
 #include "messages.hpp"
 #include "screen.hpp"
 
-// The exit status says whether a root was found and certified (0), none
+// The exit status says whether a root was found and proven (0), none
 // was (1), or there was trouble (2).  SIGPIPE keeps its default action; where
 // the caller ignores it, a closed pipe is a write error.
 int main() {

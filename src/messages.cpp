@@ -192,7 +192,7 @@ Message reply_line(const char* name, Fault fault, Sequel sequel, const char* sto
     return m;
 }
 
-Message uncertified_line(const Certificate& certificate, double a, double b) {
+Message unproven_line(const Certificate& certificate, double a, double b) {
     char interval[80] = "";
     if (certificate.doubt == Doubt::outside_interval) {
         const Interval given = between(a, b);

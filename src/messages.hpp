@@ -73,9 +73,9 @@ enum class Sequel {
 // stored nothing and the value counts as 0.
 Message reply_line(const char* name, Fault fault, Sequel sequel, const char* stored);
 
-// The line about a success whose root is not certified, with its doubt and
+// The line about a success whose root is not proven, with its doubt and
 // its cause; the interval given is shown when the root lies outside it.
-Message uncertified_line(const Certificate& certificate, double a, double b);
+Message unproven_line(const Certificate& certificate, double a, double b);
 
 // The line about a search that found no root, with its cause; the
 // criteria and the factor are shown as the lines about replies show values.

@@ -117,7 +117,7 @@ const Polynomial square_minus_two_proven_only_above{2, 2.0, false, Sign::negativ
 const Polynomial square_minus_two_proven_only_below{2, 2.0, false, Sign::positive};
 
 // One search on a function whose roots are exact, and what its certificate
-// must say.  A certified root promises a root of f within criteria * |b - a|.
+// must say.  A proven root promises a root of f within criteria * |b - a|.
 struct CertificateCase {
     const char* name;
     double (*f)(double);
@@ -128,7 +128,7 @@ struct CertificateCase {
     std::int32_t max_iterations;
     double relaxation_factor;
     Outcome outcome;
-    bool certified;
+    bool proven;
     Doubt doubt;
     Cause cause;
 };
@@ -145,13 +145,12 @@ TEST_P(Certificates, CertifyOnlyARootThatTheSearchCanPromise) {
     sign_calls = 0;
     const regula_falsi::Certificate k = regula_falsi::certify(
         c.f, KnownSigns{c.real}, s, c.a, c.b, c.convergence_criteria, c.relaxation_factor);
-    EXPECT_EQ(k.certified, c.certified);
+    EXPECT_EQ(k.proven, c.proven);
     EXPECT_EQ(k.doubt, c.doubt);
     EXPECT_EQ(k.cause, c.cause);
     // The proof is the dearest test: a root that f as computed already
     // refutes is never put to it.
-    if (!k.certified && k.cause != Cause::no_real_root_within &&
-        k.cause != Cause::proof_undecided) {
+    if (!k.proven && k.cause != Cause::no_real_root_within && k.cause != Cause::proof_undecided) {
         EXPECT_EQ(sign_calls, 0);
     }
 }
@@ -230,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Cause::rounded_past_an_end},
         CertificateCase{"InfiniteEndIsNoBracket", square_minus_two, exact_square_minus_two, 1, inf,
                         2, 100, 0.9, Outcome::no_sign_change, false, Doubt::none, Cause::none},
-        // The rule on the real function.  Its ends are proven: certified.
+        // The rule on the real function.  Its signs at the ends are proven,
+        // so is the root.
         // Where the real function has no root within criteria * |b - a|,
         // f as computed notwithstanding, it is shown to have none.
         CertificateCase{"RealFunctionWithNoRootWithinTheDistance", square_minus_two,
@@ -271,12 +271,12 @@ INSTANTIATE_TEST_SUITE_P(
                         Cause::none}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The promise itself: wherever a converged search is certified, a root of
+// The promise itself: wherever a converged search is proven, a root of
 // f lies within criteria * |b - a| of the root returned.  Checked over many
 // settings on x² - 2, against the binary64 number nearest its root.
 TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
     const double root = std::sqrt(2.0);
-    int certified = 0;
+    int proven = 0;
     for (double a : {0.5, 1.0, 1.25, 1.4}) {
         for (double b : {1.5, 2.0, 3.0, 10.0}) {
             for (double criteria : {1e-12, 1e-6, 0.01, 0.5, 1.0, 3.0}) {
@@ -286,8 +286,8 @@ TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
                     const regula_falsi::Certificate k =
                         regula_falsi::certify(square_minus_two, KnownSigns{exact_square_minus_two},
                                               s, a, b, criteria, factor);
-                    if (k.certified) {
-                        ++certified;
+                    if (k.proven) {
+                        ++proven;
                         EXPECT_LE(std::fabs(s.root - root), criteria * std::fabs(b - a))
                             << "a " << a << ", b " << b << ", criteria " << criteria << ", factor "
                             << factor;
@@ -296,7 +296,7 @@ TEST(Certificates, KeepTheirPromiseOnAKnownRoot) {
             }
         }
     }
-    EXPECT_GT(certified, 0);
+    EXPECT_GT(proven, 0);
 }
 
 double minus_one_point_seven(double x) { return x - 1.7; }
@@ -314,13 +314,13 @@ TEST(Certificates, ProveNoRootFartherThanTheDistancePromised) {
     const regula_falsi::Solution far{1.0625, Outcome::converged, 2, 1.0, 1.75};
     const regula_falsi::Certificate k = regula_falsi::certify(
         minus_one_point_seven, KnownSigns{exact_minus_one_point_seven}, far, a, b, criteria, 0.9);
-    EXPECT_FALSE(k.certified);
+    EXPECT_FALSE(k.proven);
     EXPECT_EQ(k.cause, Cause::no_real_root_within);
     // The same ends with the change of sign within the distance: proven.
     const regula_falsi::Solution near{1.0625, Outcome::converged, 2, 1.0, 1.5};
     EXPECT_TRUE(regula_falsi::certify(square_minus_two, KnownSigns{exact_square_minus_two}, near, a,
                                       b, criteria, 0.9)
-                    .certified);
+                    .proven);
 }
 
 }  // namespace

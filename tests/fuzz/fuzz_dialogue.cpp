@@ -2,7 +2,7 @@
 // that the output is always a well-formed dialogue (the five prompts, one
 // outcome message, and the root line), that its diagnostics are whole
 // lines that begin "regula-falsi: ", and that the exit status agrees with
-// them: 0 only when there are none and the root is certified, finite and in
+// them: 0 only when there are none and the root is proven, finite and in
 // the interval given, and 2 exactly when a line spoke of a reply.
 #include <cmath>
 #include <cstddef>
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::isfinite(root) && std::fmin(s.a, s.b) <= root && root <= std::fmax(s.a, s.b);
     if (stream_errors.read != 0 || stream_errors.write != 0 || !is_well_formed(out.text()) ||
         !is_diagnostics(diagnostics) ||
-        (status == 0) != (diagnostics.empty() && run.certificate.certified) ||
+        (status == 0) != (diagnostics.empty() && run.certificate.proven) ||
         (status == 0 && !in_the_interval) || (status == 2) != run.reply_reported) {
         std::abort();
     }
