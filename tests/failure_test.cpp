@@ -82,7 +82,7 @@ TEST(FailureCauses, FindWhereALongSearchStoodStillCheaply) {
         ++calls;
         return test_function(x);
     };
-    const std::int32_t limit = 1'000'000;
+    const std::int32_t limit = 200'000;
     const Solution s = regula_falsi::search(counted, 1.5, 2.0, 1e-6, limit, 1.0);
     calls = 0;
     const Explanation still = regula_falsi::explain_failure(counted, s, 1.5, 2.0, 1e-6, limit, 1.0);

@@ -260,6 +260,18 @@ struct LongSearch {
 
 void PrintTo(const LongSearch& s, std::ostream* os) { *os << s.name; }
 
+// What the long searches test is the screen's, the same on every machine;
+// under an emulator they take minutes, and on i386 three times as long as
+// natively, so the native build alone runs them.
+bool long_searches_skipped(const ProgramCommand& command) {
+#if defined(REGULA_FALSI_CROSS_BUILD)
+    static_cast<void>(command);
+    return true;
+#else
+    return command.emulated();
+#endif
+}
+
 class LongSearches : public testing::TestWithParam<LongSearch> {};
 
 // Stands still from iteration 11 and runs on to its limit: about three
@@ -286,8 +298,9 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
     const LongSearch& s = GetParam();
     const ProgramCommand command;
-    if (command.emulated()) {
-        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    if (long_searches_skipped(command)) {
+        GTEST_SKIP() << "a search of seconds takes minutes under an emulator, and the native "
+                        "build tests the same screen";
     }
     std::vector<std::string> words = command.words();
     if (!s.typed) {
@@ -368,8 +381,9 @@ TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
 // to its end.
 TEST(LongSearches, KeepAnIgnoredSigint) {
     const ProgramCommand command;
-    if (command.emulated()) {
-        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    if (long_searches_skipped(command)) {
+        GTEST_SKIP() << "a search of seconds takes minutes under an emulator, and the native "
+                        "build tests the same screen";
     }
     std::vector<std::string> words = {"/bin/sh", "-c",
                                       "trap '' INT; r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"",
@@ -391,8 +405,9 @@ TEST(LongSearches, KeepAnIgnoredSigint) {
 // Standard error in a file: nothing of the progress line anywhere.
 TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
     const ProgramCommand command;
-    if (command.emulated()) {
-        GTEST_SKIP() << "a search of seconds natively takes minutes under an emulator";
+    if (long_searches_skipped(command)) {
+        GTEST_SKIP() << "a search of seconds takes minutes under an emulator, and the native "
+                        "build tests the same screen";
     }
     char errors[] = "/tmp/regula-falsi-test-XXXXXX";
     const int fd = mkstemp(errors);
