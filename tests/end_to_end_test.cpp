@@ -6,6 +6,7 @@
 
 #include "dialogue_text.hpp"
 #include "process.hpp"
+#include "sanitizer.hpp"
 
 namespace {
 
@@ -642,14 +643,6 @@ TEST(StreamFaults, ConnectionResetAfterAnyReplyIsToldWithItsOwnErrno) {
         EXPECT_EQ(run.exit_status, trouble) << replies;
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define REGULA_FALSI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define REGULA_FALSI_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // glibc holds a whole numeric reply in memory; when that fails, the read
 // fails without setting either indicator of the stream.  Taken as the end of

@@ -10,6 +10,7 @@
 
 #include "dialogue_text.hpp"
 #include "process.hpp"
+#include "sanitizer.hpp"
 #include "pseudo_terminal.hpp"
 #include "read_file.hpp"
 #include "system_call.hpp"
@@ -280,6 +281,24 @@ class LongSearches : public testing::TestWithParam<LongSearch> {};
 // that for more output.
 const std::string long_replies = "1.5 2 0.000001 25000000 1";
 constexpr int long_patience_ms = 45000;
+
+// A terminal of `columns` that waits as long as a long search may write
+// nothing.
+PseudoTerminal::Options long_search_options(unsigned short columns) {
+    PseudoTerminal::Options options;
+    options.columns = columns;
+    options.patience_ms = long_patience_ms;
+    return options;
+}
+
+// Types Ctrl-C once the progress line shows, and reads the rest.
+void interrupt_once_drawn(PseudoTerminal& terminal) {
+    while (terminal.screen().find("iteration ") == std::string::npos) {
+        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
+    }
+    terminal.type("\x03");
+    terminal.read_to_the_end();
+}
 const std::string long_ending =
     "Excessive iterations.  Root set to zero.\r\nroot is 0.000000\r\n"
     "regula-falsi: no root found: with a relaxation factor of 1 the estimates stopped moving at "
@@ -308,10 +327,7 @@ TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
                  long_replies};
         words.insert(words.end(), command.words().begin(), command.words().end());
     }
-    PseudoTerminal::Options options;
-    options.columns = s.columns;
-    options.patience_ms = long_patience_ms;
-    PseudoTerminal terminal(words, options);
+    PseudoTerminal terminal(words, long_search_options(s.columns));
     if (s.typed) {
         ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
         terminal.type(long_replies + "\n");
@@ -361,15 +377,8 @@ TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
     std::vector<std::string> words = {
         "/bin/sh", "-c", "printf '1.5 2 0.000001 2147483647 1\\n' | exec \"$@\"", "sh"};
     words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal::Options options;
-    options.columns = 80;
-    options.patience_ms = long_patience_ms;
-    PseudoTerminal terminal(words, options);
-    while (terminal.screen().find("iteration ") == std::string::npos) {
-        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
-    }
-    terminal.type("\x03");
-    terminal.read_to_the_end();
+    PseudoTerminal terminal(words, long_search_options(80));
+    interrupt_once_drawn(terminal);
     EXPECT_EQ(terminal.wait(), -1) << "ended by a signal";
     // The terminal echoes Ctrl-C as "^C", which stays.
     EXPECT_EQ(rendered(terminal.screen(), 80), rendered(all_prompts + "^C", 80))
@@ -389,15 +398,8 @@ TEST(LongSearches, KeepAnIgnoredSigint) {
                                       "trap '' INT; r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"",
                                       "sh", long_replies};
     words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal::Options options;
-    options.columns = 80;
-    options.patience_ms = long_patience_ms;
-    PseudoTerminal terminal(words, options);
-    while (terminal.screen().find("iteration ") == std::string::npos) {
-        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
-    }
-    terminal.type("\x03");
-    terminal.read_to_the_end();
+    PseudoTerminal terminal(words, long_search_options(80));
+    interrupt_once_drawn(terminal);
     EXPECT_EQ(terminal.wait(), 1);
     EXPECT_NE(terminal.screen().find(long_ending), std::string::npos) << terminal.screen();
 }
@@ -416,10 +418,7 @@ TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
         "/bin/sh", "-c",   "f=$1; r=$2; shift 2; printf '%s\\n' \"$r\" | \"$@\" 2>\"$f\"",
         "sh",      errors, long_replies};
     words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal::Options options;
-    options.columns = 80;
-    options.patience_ms = long_patience_ms;
-    PseudoTerminal terminal(words, options);
+    PseudoTerminal terminal(words, long_search_options(80));
     terminal.read_to_the_end();
     EXPECT_EQ(terminal.wait(), 1);
     EXPECT_EQ(terminal.screen(),
@@ -429,14 +428,6 @@ TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
               "moving at iteration 11\n");
     check_call(unlink(errors) == 0, "unlink");
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define REGULA_FALSI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define REGULA_FALSI_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // A proven run leaves no memory behind, of any kind of leak: neither MPFR's
 // caches of constants nor the stream that follows the terminal's echo.
