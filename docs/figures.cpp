@@ -410,7 +410,17 @@ std::string domain(const Args& args) {
     if (args[0] != "low" && args[0] != "high") {
         fail("domain wants low or high");
     }
-    return format("%.6g", args[0] == "low" ? low : high);
+    // Six digits, rounded into the domain: the low end up, the high end down.
+    const bool is_low = args[0] == "low";
+    const double edge_x = is_low ? low : high;
+    const double unit = std::pow(10.0, std::floor(std::log10(edge_x)) - 5);
+    const double steps = is_low ? std::ceil(edge_x / unit) : std::floor(edge_x / unit);
+    const std::string text = format("%.6g", steps * unit);
+    const double shown = std::strtod(text.c_str(), nullptr);
+    if (shown < low || shown > high) {
+        fail(text + " lies outside f's domain");
+    }
+    return text;
 }
 
 // Runs of the built program.
@@ -448,7 +458,8 @@ std::string runs(const Args& args) {
 
 // dialogue COMMAND [REPLY...] [-- COMMAND [REPLY...]]...: each command run
 // by sh on a terminal of its own, each reply typed at the next prompt, and
-// the exit status shown by an `echo $?` after it.  The commands run in a
+// the exit status shown by an `echo $?` after it unless it printed nothing
+// and succeeded.  The commands run in a
 // folder that holds build/regula-falsi, with it also on PATH, so that they
 // read as a user types them from a clone or after an install.
 std::string dialogue(const Args& args) {
@@ -503,7 +514,12 @@ std::string dialogue(const Args& args) {
             fail("`" + command[0] + "` asked for fewer replies than " +
                  std::to_string(command.size() - 1));
         }
-        text += "$ " + command[0] + "\n" + screen + "$ echo $?\n" + std::to_string(status) + "\n";
+        // A command that prints nothing and succeeds, such as one that
+        // writes the replies to a file, needs no status shown.
+        text += "$ " + command[0] + "\n" + screen;
+        if (!screen.empty() || status != 0) {
+            text += "$ echo $?\n" + std::to_string(status) + "\n";
+        }
     }
     std::filesystem::remove_all(folder);
     return roff ? ".RS\n.EX\n" + escaped(text) + ".EE\n.RE\n" : "```console\n" + text + "```\n";
