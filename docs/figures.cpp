@@ -239,26 +239,6 @@ std::string roots_table(const Args&) {
     return table(t);
 }
 
-// other-intervals A B [A B]...
-std::string other_intervals(const Args& args) {
-    if (args.size() % 2 != 0) {
-        fail("an end without its pair");
-    }
-    Table t{{"a", "b", "roots inside", "outcome", "root printed", "proven"}};
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const double a = number(args[i]);
-        const double b = number(args[i + 1]);
-        const auto s = search(a, b);
-        const bool proven = regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s, a,
-                                                  b, criteria, suggested_factor)
-                                .proven;
-        t.push_back({args[i], args[i + 1], std::to_string(roots_between(a, b).size()),
-                     converged(s) ? steps(s) + " iterations" : steps(s), six_decimals(s.root),
-                     proven ? "yes" : "no"});
-    }
-    return table(t);
-}
-
 // factors F...: each factor on every bracket of the roots table, with the
 // most iterations it needed where it converged, and how often it reached
 // the limit.
@@ -286,23 +266,6 @@ std::string factors_table(const Args& args) {
         t.push_back(row);
     }
     return table(t);
-}
-
-// criteria A B: powers of ten down to the first that is not met; every
-// third one, and each from 1e-12, where the count starts to jump.
-std::string criteria_table(const Args& args) {
-    Table t{{"criteria", "iterations on [" + args[0] + ", " + args[1] + "]"}};
-    for (int k = 1; k <= 30; ++k) {
-        const std::string text = "1e-" + std::to_string(k);
-        const auto s = search(number(args[0]), number(args[1]), number(text));
-        if (!converged(s) || k % 3 == 0 || k >= 12) {
-            t.push_back({text, steps(s)});
-        }
-        if (!converged(s)) {
-            return table(t);
-        }
-    }
-    fail("every criteria down to 1e-30 is met");
 }
 
 // The criteria only stops the search; the estimates and widths do not
@@ -623,9 +586,7 @@ struct Fragment {
 
 const std::map<std::string, Fragment> fragments = {
     {"roots", {0, roots_table}},
-    {"other-intervals", {-1, other_intervals}},
     {"factors", {-1, factors_table}},
-    {"criteria", {2, criteria_table}},
     {"criteria-edge", {2, criteria_edge}},
     {"roots-near", {2, roots_near}},
     {"domain", {1, domain}},
