@@ -2,10 +2,11 @@
 # for the factors 0.5, 0.9 and 1, above the distance |x_k - r| of each
 # estimate from the root r, below the width of the interval at the start
 # of each iteration as a fraction of the first, which the stopping test
-# reads.  `data` names the folder that docs/make-picture wrote.
+# reads, with the width at which the typical criteria would stop it.
+# `data` names the folder that docs/make-picture wrote.
 set terminal svg size 960,1060 dynamic font "DejaVu Sans,19" linewidth 1.5 background "white"
 set encoding utf8
-set multiplot layout 2,1 title "Modified regula falsi on [1, 1.5], criteria 0" font ",23"
+set multiplot layout 2,1 title "Modified regula falsi on [1, 1.5], all 30 iterations (criteria 0)" font ",23"
 
 set grid lc rgb "#dddddd"
 set logscale y
@@ -39,5 +40,5 @@ set ylabel "|b_k − a_k| / |b − a|"
 set yrange [1e-16:2]
 plot for [f in "0.5 0.9 1"] data."/convergence-".f.".dat" using 1:3 with linespoints \
        pt point(f) ps (f eq "1" ? 1.0 : 0.8) lc rgb colour(f) title "factor ".f, \
-     1e-6 with lines dt 2 lc rgb "#555555" title "criteria 0.000001"
+     1e-6 with lines dt 2 lc rgb "#555555" title "width 10^{-6}"
 unset multiplot

@@ -239,26 +239,6 @@ std::string roots_table(const Args&) {
     return table(t);
 }
 
-// other-intervals A B [A B]...
-std::string other_intervals(const Args& args) {
-    if (args.size() % 2 != 0) {
-        fail("an end without its pair");
-    }
-    Table t{{"a", "b", "roots inside", "outcome", "root printed", "proven"}};
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const double a = number(args[i]);
-        const double b = number(args[i + 1]);
-        const auto s = search(a, b);
-        const bool proven = regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s, a,
-                                                  b, criteria, suggested_factor)
-                                .proven;
-        t.push_back({args[i], args[i + 1], std::to_string(roots_between(a, b).size()),
-                     converged(s) ? steps(s) + " iterations" : steps(s), six_decimals(s.root),
-                     proven ? "yes" : "no"});
-    }
-    return table(t);
-}
-
 // factors F...: each factor on every bracket of the roots table, with the
 // most iterations it needed where it converged, and how often it reached
 // the limit.
@@ -286,23 +266,6 @@ std::string factors_table(const Args& args) {
         t.push_back(row);
     }
     return table(t);
-}
-
-// criteria A B: powers of ten down to the first that is not met; every
-// third one, and each from 1e-12, where the count starts to jump.
-std::string criteria_table(const Args& args) {
-    Table t{{"criteria", "iterations on [" + args[0] + ", " + args[1] + "]"}};
-    for (int k = 1; k <= 30; ++k) {
-        const std::string text = "1e-" + std::to_string(k);
-        const auto s = search(number(args[0]), number(args[1]), number(text));
-        if (!converged(s) || k % 3 == 0 || k >= 12) {
-            t.push_back({text, steps(s)});
-        }
-        if (!converged(s)) {
-            return table(t);
-        }
-    }
-    fail("every criteria down to 1e-30 is met");
 }
 
 // The criteria only stops the search; the estimates and widths do not
@@ -410,7 +373,17 @@ std::string domain(const Args& args) {
     if (args[0] != "low" && args[0] != "high") {
         fail("domain wants low or high");
     }
-    return format("%.6g", args[0] == "low" ? low : high);
+    // Six digits, rounded into the domain: the low end up, the high end down.
+    const bool is_low = args[0] == "low";
+    const double edge_x = is_low ? low : high;
+    const double unit = std::pow(10.0, std::floor(std::log10(edge_x)) - 5);
+    const double steps = is_low ? std::ceil(edge_x / unit) : std::floor(edge_x / unit);
+    const std::string text = format("%.6g", steps * unit);
+    const double shown = std::strtod(text.c_str(), nullptr);
+    if (shown < low || shown > high) {
+        fail(text + " lies outside f's domain");
+    }
+    return text;
 }
 
 // Runs of the built program.
@@ -448,7 +421,8 @@ std::string runs(const Args& args) {
 
 // dialogue COMMAND [REPLY...] [-- COMMAND [REPLY...]]...: each command run
 // by sh on a terminal of its own, each reply typed at the next prompt, and
-// the exit status shown by an `echo $?` after it.  The commands run in a
+// the exit status shown by an `echo $?` after it unless it printed nothing
+// and succeeded.  The commands run in a
 // folder that holds build/regula-falsi, with it also on PATH, so that they
 // read as a user types them from a clone or after an install.
 std::string dialogue(const Args& args) {
@@ -503,7 +477,12 @@ std::string dialogue(const Args& args) {
             fail("`" + command[0] + "` asked for fewer replies than " +
                  std::to_string(command.size() - 1));
         }
-        text += "$ " + command[0] + "\n" + screen + "$ echo $?\n" + std::to_string(status) + "\n";
+        // A command that prints nothing and succeeds, such as one that
+        // writes the replies to a file, needs no status shown.
+        text += "$ " + command[0] + "\n" + screen;
+        if (!screen.empty() || status != 0) {
+            text += "$ echo $?\n" + std::to_string(status) + "\n";
+        }
     }
     std::filesystem::remove_all(folder);
     return roff ? ".RS\n.EX\n" + escaped(text) + ".EE\n.RE\n" : "```console\n" + text + "```\n";
@@ -607,9 +586,7 @@ struct Fragment {
 
 const std::map<std::string, Fragment> fragments = {
     {"roots", {0, roots_table}},
-    {"other-intervals", {-1, other_intervals}},
     {"factors", {-1, factors_table}},
-    {"criteria", {2, criteria_table}},
     {"criteria-edge", {2, criteria_edge}},
     {"roots-near", {2, roots_near}},
     {"domain", {1, domain}},
