@@ -14,6 +14,9 @@
 
 namespace {
 
+// The proof's functions, linked into the tests: nothing to open.
+const regula_falsi::ProofLibrary linked_proof(*regula_falsi_proof_table());
+
 // One reply, given at one prompt after the replies before it: the lines it
 // brings on standard error, and the value that the dialogue then stores
 // for it.  The replies before it are those of an interval [1, 1] whose
@@ -77,7 +80,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     MemoryOutput out;
     MemoryOutput errors;
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
-    const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+    const regula_falsi::Run run = regula_falsi::run_dialogue(screen, linked_proof);
     EXPECT_EQ(reply_lines(errors.text()), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
     EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()) == 2, !c.lines.empty())
@@ -276,12 +279,46 @@ TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
         OutputFailingAtClose out(c.error);
         MemoryOutput errors;
         regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
-        const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+        const regula_falsi::Run run = regula_falsi::run_dialogue(screen, linked_proof);
         EXPECT_EQ(regula_falsi::end_run(screen, run), 2) << c.line;
         EXPECT_EQ(out.text(), piped_prompts() +
                                   "\nModified Regula Falsi Method used 8 iterations.\n"
                                   "root is 1.480950");
         EXPECT_EQ(errors.text(), c.line);
+    }
+}
+
+// Where the proof's library cannot be opened, the dialogue is the same and
+// a line after it says why, as trouble; a run that needs no proof never
+// tries to open it, and ends as always.
+TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
+    const char* const missing = "/nonexistent/regula-falsi-proof.so";
+    const struct {
+        const char* replies;
+        const char* after_prompts;
+        const char* errors;
+        int status;
+    } cases[] = {
+        {"1 1.5 0.000001 100 0.9\n",
+         "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950",
+         "regula-falsi: the proof's library could not be opened: /nonexistent/"
+         "regula-falsi-proof.so: cannot open shared object file: No such file or directory\n",
+         2},
+        {"1 2 0.000001 100 0.9\n",
+         "The function doesn't cross the x-axis in this interval.Root will be set to zero.  "
+         "Try again.\nroot is 0.000000",
+         "regula-falsi: no root found: f has the same sign at both ends\n", 1},
+    };
+    for (const auto& c : cases) {
+        MemoryInput in(c.replies);
+        MemoryOutput out;
+        MemoryOutput errors;
+        regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
+        const regula_falsi::ProofLibrary proof(missing);
+        const regula_falsi::Run run = regula_falsi::run_dialogue(screen, proof);
+        EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()), c.status) << c.replies;
+        EXPECT_EQ(out.text(), piped_prompts() + c.after_prompts);
+        EXPECT_EQ(errors.text(), c.errors);
     }
 }
 
