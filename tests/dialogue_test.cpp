@@ -10,6 +10,7 @@
 #include "dialogue.hpp"
 #include "dialogue_text.hpp"
 #include "memory_file.hpp"
+#include "real_function.hpp"
 #include "screen.hpp"
 
 namespace {
@@ -288,38 +289,68 @@ TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
     }
 }
 
-// Where the proof's library cannot be opened, the dialogue is the same and
-// a line after it says why, as trouble; a run that needs no proof never
-// tries to open it, and ends as always.
+// Where the proof's library cannot be opened, or is not one, or is of
+// another version, the dialogue is the same and a line after it says why,
+// as trouble; a run that needs no proof never tries to open it, and ends as
+// always.
 TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
-    const char* const missing = "/nonexistent/regula-falsi-proof.so";
+    const std::string typical = "1 1.5 0.000001 100 0.9\n";
+    const std::string typical_ending =
+        "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950";
+    const std::string opening = "regula-falsi: the proof's library could not be opened: ";
+    const std::string missing = "/nonexistent/regula-falsi-proof.so";
     const struct {
-        const char* replies;
-        const char* after_prompts;
-        const char* errors;
+        std::string library;
+        std::string replies;
+        std::string after_prompts;
+        std::string errors;
         int status;
     } cases[] = {
-        {"1 1.5 0.000001 100 0.9\n",
-         "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950",
-         "regula-falsi: the proof's library could not be opened: /nonexistent/"
-         "regula-falsi-proof.so: cannot open shared object file: No such file or directory\n",
+        {missing, typical, typical_ending,
+         opening + missing + ": cannot open shared object file: No such file or directory\n", 2},
+        // A library, but without the table.
+        {REGULA_FALSI_WRONG_SINE, typical, typical_ending,
+         opening + REGULA_FALSI_WRONG_SINE + ": undefined symbol: regula_falsi_proof_table\n", 2},
+        {REGULA_FALSI_OTHER_VERSION_PROOF, typical, typical_ending,
+         opening + REGULA_FALSI_OTHER_VERSION_PROOF +
+             ": it is the proof's library of another version\n",
          2},
-        {"1 2 0.000001 100 0.9\n",
+        {missing, "1 2 0.000001 100 0.9\n",
          "The function doesn't cross the x-axis in this interval.Root will be set to zero.  "
          "Try again.\nroot is 0.000000",
          "regula-falsi: no root found: f has the same sign at both ends\n", 1},
+        {REGULA_FALSI_PROOF_MODULE, typical, typical_ending, "", 0},
     };
     for (const auto& c : cases) {
         MemoryInput in(c.replies);
         MemoryOutput out;
         MemoryOutput errors;
         regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
-        const regula_falsi::ProofLibrary proof(missing);
+        const regula_falsi::ProofLibrary proof(c.library.c_str());
         const regula_falsi::Run run = regula_falsi::run_dialogue(screen, proof);
-        EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()), c.status) << c.replies;
-        EXPECT_EQ(out.text(), piped_prompts() + c.after_prompts);
-        EXPECT_EQ(errors.text(), c.errors);
+        EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()), c.status) << c.library;
+        EXPECT_EQ(out.text(), piped_prompts() + c.after_prompts) << c.library;
+        EXPECT_EQ(errors.text(), c.errors) << c.library;
     }
+}
+
+// Each call through the library's table is the call of its function, with
+// the same arguments in the same places.
+TEST(ProofLibrary, CallsEachFunctionWithItsArguments) {
+    const regula_falsi::ProofLibrary opened(REGULA_FALSI_PROOF_MODULE);
+    const regula_falsi::Bracket bracket = opened.around(1.25, 0.01, 1, 3);
+    const regula_falsi::Bracket direct = regula_falsi::within(1.25, 0.01, 1, 3);
+    EXPECT_EQ(bracket.low, direct.low);
+    EXPECT_EQ(bracket.high, direct.high);
+    // The root 1.480950... lies between 1.3 and 1.7: their signs differ.
+    EXPECT_EQ(opened.sign(1.3), regula_falsi::proven_sign(1.3));
+    EXPECT_NE(opened.sign(1.3), opened.sign(1.7));
+    const regula_falsi::Vicinity v{1.5, 0.2, 1, 2};
+    EXPECT_EQ(opened.sign_at(v, -1), regula_falsi::proven_sign_at(v, -1));
+    EXPECT_NE(opened.sign_at(v, -1), opened.sign_at(v, 1));
+    EXPECT_EQ(opened.sign_over(v, -1, -0.5), regula_falsi::proven_sign_over(v, -1, -0.5));
+    EXPECT_NE(opened.sign_over(v, -1, -0.5), regula_falsi::Sign::undecided);
+    EXPECT_EQ(opened.error(), nullptr);
 }
 
 }  // namespace

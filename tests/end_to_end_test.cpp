@@ -687,19 +687,15 @@ TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
     Streams copy;
     copy.program = program.c_str();
 
-    const ProgramRun alone = run_program(replies, copy);
-    EXPECT_EQ(alone.output, piped_prompts() + typical_ending);
-    const std::string opening = line("the proof's library could not be opened: " + root.string());
-    const std::string missing = ": cannot open shared object file: No such file or directory\n";
-    EXPECT_EQ(alone.errors.rfind(opening.substr(0, opening.size() - 1), 0), 0) << alone.errors;
-    EXPECT_TRUE(
-        alone.errors.size() > missing.size() &&
-        alone.errors.compare(alone.errors.size() - missing.size(), missing.size(), missing) == 0)
-        << alone.errors;
-    EXPECT_EQ(alone.exit_status, trouble);
-
+    // The path named is the one the program looked at, its "../" resolved.
     const fs::path library =
         (program.parent_path() / REGULA_FALSI_PROOF_LIBRARY).lexically_normal();
+    const ProgramRun alone = run_program(replies, copy);
+    EXPECT_EQ(alone.output, piped_prompts() + typical_ending);
+    EXPECT_EQ(alone.errors, line("the proof's library could not be opened: " + library.string() +
+                                 ": cannot open shared object file: No such file or directory"));
+    EXPECT_EQ(alone.exit_status, trouble);
+
     fs::create_directories(library.parent_path());
     fs::copy_file(REGULA_FALSI_PROOF_MODULE, library);
     const fs::path link = root / "elsewhere" / "regula-falsi";
