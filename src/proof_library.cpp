@@ -30,11 +30,16 @@ constexpr char own_file[] = "/proc/self/exe";
 // The library beside the program: its folder, less one folder for each
 // leading "../" of the relative path.  Lexically, which is sound since the
 // program's path has no symbolic link left in it.  False where the
-// program's file cannot be read or the path would not fit.
+// program's file cannot be read or a path would not fit.
 bool beside_the_program(char (&path)[PATH_MAX], int& error) {
-    const ssize_t length = readlink(own_file, path, sizeof path - 1);
+    const ssize_t length = readlink(own_file, path, sizeof path);
     if (length < 0) {
         error = errno;
+        return false;
+    }
+    // readlink cuts a path that does not fit, and says nothing.
+    if (static_cast<std::size_t>(length) == sizeof path) {
+        error = ENAMETOOLONG;
         return false;
     }
     path[length] = '\0';
