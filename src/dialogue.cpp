@@ -9,7 +9,6 @@
 #include "failure.hpp"
 #include "messages.hpp"
 #include "reading.hpp"
-#include "real_function.hpp"
 #include "root_finding.hpp"
 
 namespace regula_falsi {
@@ -137,7 +136,7 @@ private:
 
 }  // namespace
 
-Run run_dialogue(Screen& screen) {
+Run run_dialogue(Screen& screen, const ProofLibrary& proof) {
     Dialogue d{screen, screen.replies()};
 
     // Every value starts at 0 so that a failed read leaves a defined one.
@@ -156,9 +155,13 @@ Run run_dialogue(Screen& screen) {
     screen.show(outcome_message(run.solution).text());
     screen.show(root_line(run.solution.root).text());
 
-    run.certificate = certify(test_function, RealFunction{}, run.solution, s.a, s.b,
-                              s.convergence_criteria, s.relaxation_factor);
-    if (is_success(run.solution.outcome) && !run.certificate.proven) {
+    run.certificate = certify(test_function, proof, run.solution, s.a, s.b, s.convergence_criteria,
+                              s.relaxation_factor);
+    // Without its library the proof decided nothing, and the line says why.
+    run.proof_unavailable = proof.error() != nullptr;
+    if (run.proof_unavailable) {
+        screen.report(proof_library_line(proof.error()).chars);
+    } else if (is_success(run.solution.outcome) && !run.certificate.proven) {
         screen.report(unproven_line(run.certificate, s.a, s.b).chars);
     }
     if (!is_success(run.solution.outcome)) {
@@ -184,7 +187,7 @@ int end_run(Screen& screen, const Run& run) {
 }
 
 int exit_status(const Run& run, const StreamErrors& errors) {
-    if (run.reply_reported || errors.read != 0 || errors.write != 0) {
+    if (run.reply_reported || run.proof_unavailable || errors.read != 0 || errors.write != 0) {
         return 2;
     }
     return run.certificate.proven ? 0 : 1;

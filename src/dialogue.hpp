@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "certificate.hpp"
+#include "proof_library.hpp"
 #include "screen.hpp"
 
 namespace regula_falsi {
@@ -25,20 +26,23 @@ struct Run {
     Settings settings;
     Solution solution{};
     Certificate certificate;
-    bool reply_reported = false;  // a line said that a reply was not wholly taken
+    bool reply_reported = false;     // a line said that a reply was not wholly taken
+    bool proof_unavailable = false;  // the proof's library could not be opened
 };
 
-// Runs the whole dialogue once on `screen`.  Each reply that is not wholly
-// a number and each count out of range (until a line has said that every
-// later value counts as 0), and a root that is not proven, is reported
-// as it happens; the stream failures are left for the caller to report once
+// Runs the whole dialogue once on `screen`, with the real f's signs proven
+// by `proof`.  Each reply that is not wholly a number and each count out of
+// range (until a line has said that every later value counts as 0), and a
+// root that is not proven, or whose proof's library could not be opened, is
+// reported as it happens; the stream failures are left for the caller to report once
 // the dialogue's stream is closed.  None of them changes the dialogue: after
 // a failed read every later read stores nothing, as at the end of input, and
 // after a failed write it goes on.
-Run run_dialogue(Screen& screen);
+Run run_dialogue(Screen& screen, const ProofLibrary& proof);
 
 // 0 for a proven root, 1 when there is none, 2 on trouble: a line about
-// a reply, or a stream failed.  Where several apply, the highest wins.
+// a reply, a proof's library that could not be opened, or a stream failed.  Where several apply,
+// the highest wins.
 int exit_status(const Run& run, const StreamErrors& errors);
 
 // Ends a run on `screen`: closes the dialogue's stream, reports a failed

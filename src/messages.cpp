@@ -280,4 +280,11 @@ Message read_error_line(int error) { return errno_line("read error", error); }
 
 Message write_error_line(int error) { return errno_line("write error", error); }
 
+Message proof_library_line(const char* why) {
+    Message m;
+    written(m, std::snprintf(m.chars, sizeof m.chars, "the proof's library could not be opened: %s",
+                             why));
+    return m;
+}
+
 }  // namespace regula_falsi

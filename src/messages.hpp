@@ -90,6 +90,14 @@ Message progress_text(std::int32_t done, std::int32_t limit, double relative_wid
 Message read_error_line(int error);
 Message write_error_line(int error);
 
+// The line about a proof that could not be made because the proof's
+// library could not be opened; `why` is the loader's words for it.
+Message proof_library_line(const char* why);
+
+// Why a library that opened is refused: its table is of another layout.
+inline constexpr char proof_library_of_another_version[] =
+    "it is the proof's library of another version";
+
 // Written before main by nothing but system calls, whole, on a 32-bit x86
 // CPU that the build cannot run on.
 inline constexpr char no_sse2_line[] =

@@ -10,9 +10,13 @@
 #include "dialogue.hpp"
 #include "dialogue_text.hpp"
 #include "memory_file.hpp"
+#include "real_function.hpp"
 #include "screen.hpp"
 
 namespace {
+
+// The proof's functions, linked into the tests: nothing to open.
+const regula_falsi::ProofLibrary linked_proof(*regula_falsi_proof_table());
 
 // One reply, given at one prompt after the replies before it: the lines it
 // brings on standard error, and the value that the dialogue then stores
@@ -77,7 +81,7 @@ TEST_P(ReplyLines, SayWhatBecameOfTheReplyAndStoreWhatTheySay) {
     MemoryOutput out;
     MemoryOutput errors;
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
-    const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+    const regula_falsi::Run run = regula_falsi::run_dialogue(screen, linked_proof);
     EXPECT_EQ(reply_lines(errors.text()), with_prefixes(c.lines));
     EXPECT_EQ(stored_value(run.settings, c.question), c.stored);
     EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()) == 2, !c.lines.empty())
@@ -276,13 +280,77 @@ TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
         OutputFailingAtClose out(c.error);
         MemoryOutput errors;
         regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
-        const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+        const regula_falsi::Run run = regula_falsi::run_dialogue(screen, linked_proof);
         EXPECT_EQ(regula_falsi::end_run(screen, run), 2) << c.line;
         EXPECT_EQ(out.text(), piped_prompts() +
                                   "\nModified Regula Falsi Method used 8 iterations.\n"
                                   "root is 1.480950");
         EXPECT_EQ(errors.text(), c.line);
     }
+}
+
+// Where the proof's library cannot be opened, or is not one, or is of
+// another version, the dialogue is the same and a line after it says why,
+// as trouble; a run that needs no proof never tries to open it, and ends as
+// always.
+TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
+    const std::string typical = "1 1.5 0.000001 100 0.9\n";
+    const std::string typical_ending =
+        "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950";
+    const std::string opening = "regula-falsi: the proof's library could not be opened: ";
+    const std::string missing = "/nonexistent/regula-falsi-proof.so";
+    const struct {
+        std::string library;
+        std::string replies;
+        std::string after_prompts;
+        std::string errors;
+        int status;
+    } cases[] = {
+        {missing, typical, typical_ending,
+         opening + missing + ": cannot open shared object file: No such file or directory\n", 2},
+        // A library, but without the table.
+        {REGULA_FALSI_WRONG_SINE, typical, typical_ending,
+         opening + REGULA_FALSI_WRONG_SINE + ": undefined symbol: regula_falsi_proof_table\n", 2},
+        {REGULA_FALSI_OTHER_VERSION_PROOF, typical, typical_ending,
+         opening + REGULA_FALSI_OTHER_VERSION_PROOF +
+             ": it is the proof's library of another version\n",
+         2},
+        {missing, "1 2 0.000001 100 0.9\n",
+         "The function doesn't cross the x-axis in this interval.Root will be set to zero.  "
+         "Try again.\nroot is 0.000000",
+         "regula-falsi: no root found: f has the same sign at both ends\n", 1},
+        {REGULA_FALSI_PROOF_MODULE, typical, typical_ending, "", 0},
+    };
+    for (const auto& c : cases) {
+        MemoryInput in(c.replies);
+        MemoryOutput out;
+        MemoryOutput errors;
+        regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
+        const regula_falsi::ProofLibrary proof(c.library.c_str());
+        const regula_falsi::Run run = regula_falsi::run_dialogue(screen, proof);
+        EXPECT_EQ(regula_falsi::exit_status(run, screen.errors()), c.status) << c.library;
+        EXPECT_EQ(out.text(), piped_prompts() + c.after_prompts) << c.library;
+        EXPECT_EQ(errors.text(), c.errors) << c.library;
+    }
+}
+
+// Each call through the library's table is the call of its function, with
+// the same arguments in the same places.
+TEST(ProofLibrary, CallsEachFunctionWithItsArguments) {
+    const regula_falsi::ProofLibrary opened(REGULA_FALSI_PROOF_MODULE);
+    const regula_falsi::Bracket bracket = opened.around(1.25, 0.01, 1, 3);
+    const regula_falsi::Bracket direct = regula_falsi::within(1.25, 0.01, 1, 3);
+    EXPECT_EQ(bracket.low, direct.low);
+    EXPECT_EQ(bracket.high, direct.high);
+    // The root 1.480950... lies between 1.3 and 1.7: their signs differ.
+    EXPECT_EQ(opened.sign(1.3), regula_falsi::proven_sign(1.3));
+    EXPECT_NE(opened.sign(1.3), opened.sign(1.7));
+    const regula_falsi::Vicinity v{1.5, 0.2, 1, 2};
+    EXPECT_EQ(opened.sign_at(v, -1), regula_falsi::proven_sign_at(v, -1));
+    EXPECT_NE(opened.sign_at(v, -1), opened.sign_at(v, 1));
+    EXPECT_EQ(opened.sign_over(v, -1, -0.5), regula_falsi::proven_sign_over(v, -1, -0.5));
+    EXPECT_NE(opened.sign_over(v, -1, -0.5), regula_falsi::Sign::undecided);
+    EXPECT_EQ(opened.error(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>  // mkdtemp (POSIX)
+
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -665,6 +668,48 @@ TEST(StreamFaults, ReplyTooLongForTheMemoryIsAReadError) {
     // It stops reading where the memory ran out, so an endless reply ends too.
     EXPECT_LT(run.input_read, static_cast<long>(reply.size()));
 #endif
+}
+
+// The program finds its proof's library from its own file: a copy of the
+// program alone ends its dialogue as always, then says that the library is
+// missing, as trouble; with the library copied beside it as an install lays
+// it out, the copy proves its root, also when started through a link from
+// another folder.
+TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
+    namespace fs = std::filesystem;
+    char folder[] = "/tmp/regula-falsi-copy-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const fs::path root = folder;
+    const fs::path program = root / "bin" / "regula-falsi";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(REGULA_FALSI_PROGRAM, program);
+    const std::string replies = "1 1.5 0.000001 100 0.9";
+    Streams copy;
+    copy.program = program.c_str();
+
+    // The path named is the one the program looked at, its "../" resolved.
+    const fs::path library =
+        (program.parent_path() / REGULA_FALSI_PROOF_LIBRARY).lexically_normal();
+    const ProgramRun alone = run_program(replies, copy);
+    EXPECT_EQ(alone.output, piped_prompts() + typical_ending);
+    EXPECT_EQ(alone.errors, line("the proof's library could not be opened: " + library.string() +
+                                 ": cannot open shared object file: No such file or directory"));
+    EXPECT_EQ(alone.exit_status, trouble);
+
+    fs::create_directories(library.parent_path());
+    fs::copy_file(REGULA_FALSI_PROOF_MODULE, library);
+    const fs::path link = root / "elsewhere" / "regula-falsi";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(program, link);
+    for (const fs::path& started : {program, link}) {
+        Streams installed;
+        installed.program = started.c_str();
+        const ProgramRun run = run_program(replies, installed);
+        EXPECT_EQ(run.output, piped_prompts() + typical_ending) << started;
+        EXPECT_EQ(run.errors, "") << started;
+        EXPECT_EQ(run.exit_status, found) << started;
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

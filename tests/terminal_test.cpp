@@ -430,7 +430,10 @@ TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
 }
 
 // A proven run leaves no memory behind, of any kind of leak: neither MPFR's
-// caches of constants nor the stream that follows the terminal's echo.
+// caches of constants, nor the proof's library, which it opens and closes,
+// nor the stream that follows the terminal's echo.  The C library's own
+// copy of the closed library's thread-local data is let through
+// (support/dynamic-tls.supp says why).
 // Typed at the terminal, and piped in with the terminal as its output.
 TEST(Exit, LeavesNoMemoryBehind) {
 #if defined(REGULA_FALSI_ADDRESS_SANITIZER)
@@ -444,7 +447,8 @@ TEST(Exit, LeavesNoMemoryBehind) {
     }
     const std::string valgrind = std::string(REGULA_FALSI_VALGRIND) +
                                  " -q --leak-check=full --show-leak-kinds=all "
-                                 "--errors-for-leak-kinds=all --error-exitcode=9 " +
+                                 "--errors-for-leak-kinds=all --error-exitcode=9 "
+                                 "--suppressions=" REGULA_FALSI_VALGRIND_SUPPRESSIONS " " +
                                  command.words()[0];
     const std::string replies = "1 1.5 0.000001 100 0.9";
     for (const bool typed : {true, false}) {

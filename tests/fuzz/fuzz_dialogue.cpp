@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryOutput out;
     MemoryOutput errors;
     regula_falsi::Screen screen(in.stream(), out.stream(), errors.stream());
-    const regula_falsi::Run run = regula_falsi::run_dialogue(screen);
+    const regula_falsi::ProofLibrary proof(*regula_falsi_proof_table());
+    const regula_falsi::Run run = regula_falsi::run_dialogue(screen, proof);
     // Memory streams never fail, so any stream error reported is a fault.
     const regula_falsi::StreamErrors& stream_errors = screen.errors();
     const int status = regula_falsi::exit_status(run, stream_errors);

@@ -97,13 +97,13 @@ int socket_reset_after(const std::string& bytes) {
 
 }  // namespace
 
-ProgramCommand::ProgramCommand() {
+ProgramCommand::ProgramCommand(const char* program) {
     const char* emulator = std::getenv("REGULA_FALSI_EMULATOR");
     std::istringstream words(emulator != nullptr ? emulator : "");
     for (std::string word; words >> word;) {
         words_.push_back(word);
     }
-    words_.emplace_back(REGULA_FALSI_PROGRAM);
+    words_.emplace_back(program != nullptr ? program : REGULA_FALSI_PROGRAM);
     for (std::string& word : words_) {
         argv_.push_back(word.data());
     }
@@ -145,7 +145,7 @@ ProgramRun run_program(const std::string& input, const Streams& streams) {
     }
     const int errors_fd = anonymous_file();
 
-    const ProgramCommand command;
+    const ProgramCommand command(streams.program);
     const pid_t pid = vfork();
     if (pid == 0) {
         start_program(command, streams, input_fd, out_pipe[1], out_pipe[0], errors_fd);

@@ -30,6 +30,8 @@ struct Streams {
     std::size_t address_space_limit = 0;  // in bytes; 0 for none
     // Standard error is standard output, as after `2>&1`.
     bool errors_to_output = false;
+    // A copy of the program to run instead of the build's own, where not null.
+    const char* program = nullptr;
 };
 
 ProgramRun run_program(const std::string& input, const Streams& streams = {});
@@ -45,7 +47,8 @@ ProgramRun run_program(const std::string& input, const Streams& streams = {});
 // calls, and it execs or _exits without returning.
 class ProgramCommand {
 public:
-    ProgramCommand();
+    // The build's program, or the copy at `program` where it is not null.
+    explicit ProgramCommand(const char* program = nullptr);
     // argv_ points into words_, so a copy would point into the original.
     ProgramCommand(const ProgramCommand&) = delete;
     ProgramCommand& operator=(const ProgramCommand&) = delete;
