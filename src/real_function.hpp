@@ -6,6 +6,8 @@
 #define REGULA_FALSI_REAL_FUNCTION_HPP
 
 #include "certificate.hpp"
+#include "fast_sign.hpp"
+#include "quick_proof.hpp"
 
 namespace regula_falsi {
 
@@ -48,8 +50,22 @@ inline constexpr long most_starting_bits = 1152;
 // of x, that is x alone.
 Bracket within(double x, double convergence_criteria, double a, double b);
 
-// The four, as certify takes them.
+// Whether the proof tries the fast path (fast_sign.hpp, quick_proof.hpp)
+// first: a setting of each architecture at configure time.
+#ifndef REGULA_FALSI_FAST_PATH
+#define REGULA_FALSI_FAST_PATH 1
+#endif
+inline constexpr bool fast_path = REGULA_FALSI_FAST_PATH != 0;
+
+// The four, and the quick proof, as certify takes them.
 struct RealFunction {
+    Proof quick_proof(const Vicinity& v, const Bracket& last) const {
+        if constexpr (fast_path) {
+            return prove_quickly([](double x) { return fast_sign(x); }, v, last);
+        } else {
+            return Proof::undecided;
+        }
+    }
     Sign sign(double x) const { return proven_sign(x); }
     Bracket around(double x, double convergence_criteria, double a, double b) const {
         return within(x, convergence_criteria, a, b);

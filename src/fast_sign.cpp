@@ -1,0 +1,315 @@
+#include "fast_sign.hpp"
+
+#include <cmath>
+#include <cstring>
+
+namespace regula_falsi {
+
+using binary64::down;
+using binary64::Range;
+using binary64::up;
+
+const std::uint32_t fast_two_over_pi_words[fast_two_over_pi_word_count] = {
+    0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041, 0xfe5163ab, 0xdebbc561,
+    0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c, 0xfe1deb1c, 0xb129a73e, 0xe88235f5, 0x2ebb4484,
+    0xe99c7026, 0xb45f7e41, 0x3991d639, 0x835339f4, 0x9c845f8b, 0xbdf9283b, 0x1ff897ff, 0xde05980f,
+    0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b,
+    0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d};
+
+namespace {
+
+constexpr int table_bits = 32 * fast_two_over_pi_word_count;
+
+std::uint64_t word(int i) {
+    return i >= 0 && i < fast_two_over_pi_word_count ? fast_two_over_pi_words[i] : 0;
+}
+
+// The 64 bits of 2/pi from the bit of weight 2^-(p + 1) down: bits above
+// the binary point (p < 0) are 0.  The callers' limits keep p + 64 within
+// the table.
+std::uint64_t bits_from(int p) {
+    if (p < 0) {
+        return p <= -64 ? 0 : bits_from(0) >> -p;
+    }
+    const int w = p / 32;
+    const int offset = p % 32;
+    const std::uint64_t high = word(w) << 32 | word(w + 1);
+    return offset == 0 ? high : high << offset | word(w + 2) >> (32 - offset);
+}
+
+// a * b, little-endian limbs of 32 bits.
+void multiply(const std::uint32_t* a, int na, const std::uint32_t* b, int nb,
+              std::uint32_t* product) {
+    for (int i = 0; i < na + nb; ++i) {
+        product[i] = 0;
+    }
+    for (int i = 0; i < na; ++i) {
+        std::uint64_t carry = 0;
+        for (int j = 0; j < nb; ++j) {
+            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + nb] = static_cast<std::uint32_t>(carry);
+    }
+}
+
+// A binary64 number of the 64-bit signed integer d, times 2^scale: the
+// conversion rounds, so both neighbours bound it.
+Range scaled(std::int64_t d, double scale) {
+    const double near = static_cast<double>(d);
+    return {down(near) * scale, up(near) * scale};
+}
+
+}  // namespace
+
+// x^3 = N * 2^s, N = m^3 < 2^159.  With 2/pi = sum of b_i 2^-i, the bits
+// i < s - 1 of 2/pi * 2^s are multiples of 4, and N times them too: they
+// drop out modulo 4.  The window W of the 256 bits from i = s - 1 to
+// s + 254 gives 2/pi * 2^s = W / 2^254 + tail (mod 4), 0 <= tail < 2^-254,
+// so x^3 * 2/pi = N * W / 2^254 + N * tail, and N * tail < 2^-95.  From the
+// product's bits, z = x^3 * 2/pi mod 4 is Q (2 bits) and a fraction of 96
+// bits, of which the bits dropped below weigh < 2^-96: z lies in
+// [Q + F / 2^96, Q + (F + 4) / 2^96).  Rounding z to the nearest integer n
+// leaves r = z - n in [-1/2, 1/2] to within 2^-94, and x^3 = (n + r) pi/2
+// modulo 2 pi.
+bool fast_reduce_cube(std::uint64_t m, int e, ReducedAngle& angle) {
+    const int s = 3 * e;
+    if (m == 0 || m >> 53 != 0 || s + 255 + 64 > table_bits) {
+        return false;
+    }
+    const std::uint32_t mm[2] = {static_cast<std::uint32_t>(m),
+                                 static_cast<std::uint32_t>(m >> 32)};
+    std::uint32_t square[4];
+    multiply(mm, 2, mm, 2, square);
+    std::uint32_t cube[6];
+    multiply(square, 4, mm, 2, cube);
+    std::uint32_t window[8];
+    for (int j = 0; j < 8; ++j) {
+        window[7 - j] = static_cast<std::uint32_t>(bits_from(s - 2 + 32 * j) >> 32);
+    }
+    std::uint32_t p[14];
+    multiply(cube, 6, window, 8, p);
+    // Bits 254 and 255 of the product are Q; 253 down to 158 the fraction.
+    const std::uint32_t q = p[7] >> 30;
+    const std::uint64_t f =
+        std::uint64_t{p[7] & 0x3fffffffU} << 34 | std::uint64_t{p[6]} << 2 | p[5] >> 30;
+    const std::uint32_t g = (p[5] & 0x3fffffffU) << 2 | p[4] >> 30;
+    const bool rounds_up = f >> 63 != 0;
+    // f as a signed 64-bit number: f - 2^64 where z rounds up.
+    std::int64_t d = 0;
+    std::memcpy(&d, &f, sizeof d);
+    const Range high_part = scaled(d, 0x1p-64);
+    const Range low_part = {static_cast<double>(g) * 0x1p-96,
+                            (static_cast<double>(g) + 4.0) * 0x1p-96};
+    const Range r = high_part + low_part;
+    angle.quadrant = static_cast<int>((q + (rounds_up ? 1U : 0U)) & 3U);
+    angle.theta = r * Range{fast_half_pi_low, fast_half_pi_high};
+    return angle.theta.low >= -fast_angle_limit && angle.theta.high <= fast_angle_limit;
+}
+
+// 1/x = 2^k / m with k = -e.  2/pi * 2^k = A + phi, A the integer of the
+// bits 1 to k, 0 <= phi < 1, and A = q 4m + R with 0 <= R < 4m, so
+// 2/(pi x) = 4q + (R + phi) / m: z = (R + phi) / m in [0, 4) is the reduced
+// argument in units of pi/2.  R comes from A by Horner's rule modulo 4m (a
+// remainder below 2^55, shifted by 8 bits, stays below 2^63); phi from the
+// next 53 bits, to within 2^-53.  With n the integer nearest R / m and
+// S = R - n m (|S| <= m/2, exact in binary64), r = (S + phi) / m.
+bool fast_reduce_reciprocal(std::uint64_t m, int e, ReducedAngle& angle) {
+    const int k = -e;
+    if (m == 0 || m >> 53 != 0 || k < 0 || k + 64 > table_bits) {
+        return false;
+    }
+    const std::uint64_t modulus = 4 * m;
+    std::uint64_t remainder = 0;
+    int done = 0;
+    for (; done + 8 <= k; done += 8) {
+        const int w = done / 32;
+        const auto byte =
+            static_cast<std::uint32_t>(fast_two_over_pi_words[w] >> (24 - done % 32)) & 0xffU;
+        remainder = (remainder << 8 | byte) % modulus;
+    }
+    if (done < k) {
+        const int rest = k - done;
+        remainder = (remainder << rest | bits_from(done) >> (64 - rest)) % modulus;
+    }
+    const std::uint64_t n = (2 * remainder + m) / (2 * m);
+    const auto s = static_cast<std::int64_t>(remainder) - static_cast<std::int64_t>(n * m);
+    const double phi = static_cast<double>(bits_from(k) >> 11) * 0x1p-53;
+    const Range numerator = binary64::point(static_cast<double>(s)) + Range{phi, phi + 0x1p-53};
+    const double divisor = static_cast<double>(m);
+    const Range r = binary64::widen(numerator.low / divisor, numerator.high / divisor);
+    angle.quadrant = static_cast<int>(n & 3U);
+    angle.theta = r * Range{fast_half_pi_low, fast_half_pi_high};
+    return angle.theta.low >= -fast_angle_limit && angle.theta.high <= fast_angle_limit;
+}
+
+namespace {
+
+// sin and cos on |theta| <= 0.8 by their Taylor polynomials in Horner's
+// form, u = theta^2: sin theta = theta (1 - u/(2*3) (1 - u/(4*5) (...))),
+// cos theta = 1 - u/(1*2) (1 - u/(3*4) (...)); the remainders as argued
+// beside their bounds in fast_sign.hpp.
+Range sine_kernel(Range theta) {
+    const Range u = binary64::square(theta);
+    Range p = binary64::point(1.0);
+    for (int j = (fast_sine_degree - 1) / 2; j >= 1; --j) {
+        const double c = static_cast<double>((2 * j) * (2 * j + 1));
+        const Range t = u * p;
+        p = binary64::point(1.0) - binary64::widen(t.low / c, t.high / c);
+    }
+    return theta * binary64::plus_or_minus(p, fast_sine_remainder);
+}
+
+Range cosine_kernel(Range theta) {
+    const Range u = binary64::square(theta);
+    Range p = binary64::point(1.0);
+    for (int j = fast_cosine_degree / 2; j >= 1; --j) {
+        const double c = static_cast<double>((2 * j - 1) * (2 * j));
+        const Range t = u * p;
+        p = binary64::point(1.0) - binary64::widen(t.low / c, t.high / c);
+    }
+    return binary64::plus_or_minus(p, fast_cosine_remainder);
+}
+
+}  // namespace
+
+// sin(theta + n pi/2) is sin, cos, -sin, -cos of theta for n = 0 to 3, and
+// cos(theta + n pi/2) is cos, -sin, -cos, sin.
+Range fast_sin(const ReducedAngle& angle) {
+    switch (angle.quadrant) {
+    case 0:
+        return sine_kernel(angle.theta);
+    case 1:
+        return cosine_kernel(angle.theta);
+    case 2:
+        return -sine_kernel(angle.theta);
+    default:
+        return -cosine_kernel(angle.theta);
+    }
+}
+
+Range fast_cos(const ReducedAngle& angle) {
+    switch (angle.quadrant) {
+    case 0:
+        return cosine_kernel(angle.theta);
+    case 1:
+        return -sine_kernel(angle.theta);
+    case 2:
+        return -cosine_kernel(angle.theta);
+    default:
+        return sine_kernel(angle.theta);
+    }
+}
+
+// e^x = 2^k e^(x - k ln 2), k the integer nearest x / ln 2 (any k would do
+// for soundness; this one keeps |x - k ln 2| within the polynomial's limit),
+// ln 2 as an interval of two neighbours; for 0 <= k <= 1010, 2^k is a
+// binary64 number and the scaling is exact.
+bool fast_exp(Range x, Range& result) {
+    if (!(x.low >= 0.0 && x.high < fast_exp_cutoff)) {
+        return false;
+    }
+    const double k = std::floor(x.low / fast_ln2_low + 0.5);
+    const Range r = x - binary64::point(k) * Range{fast_ln2_low, fast_ln2_high};
+    if (!(r.low >= -fast_exp_argument_limit && r.high <= fast_exp_argument_limit)) {
+        return false;
+    }
+    Range p = binary64::point(1.0);
+    for (int j = fast_exp_degree; j >= 1; --j) {
+        const Range t = r * p;
+        const auto c = static_cast<double>(j);
+        p = binary64::point(1.0) + binary64::widen(t.low / c, t.high / c);
+    }
+    p = binary64::plus_or_minus(p, fast_exp_remainder);
+    const std::uint64_t bits = static_cast<std::uint64_t>(1023 + static_cast<int>(k)) << 52;
+    double power = 0.0;
+    std::memcpy(&power, &bits, sizeof power);
+    result = {p.low * power, p.high * power};
+    return true;
+}
+
+// The fifth root is increasing: a candidate c with c^5 <= x (its fifth
+// power rounded up) is below x^(1/5), one with c^5 >= x (rounded down)
+// above.  libm's pow only proposes them; its fifth power, computed in
+// three roundings outwards, can be several ulps off, so they start two ulps
+// away from its candidate.
+bool fast_fifth_root(double x, Range& root) {
+    // 0.2 is not 1/5: x^0.2 is off by a factor x^(-1.1e-17), a dozen ulps
+    // where x is 1e-100, which one Newton step takes back.
+    const double first = std::pow(x, 0.2);
+    const double fourth = (first * first) * (first * first);
+    const double newton = first - (fourth * first - x) / (5.0 * fourth);
+    const double candidate = newton > 0.0 && std::isfinite(newton) ? newton : first;
+    double low = down(down(candidate));
+    double high = up(up(candidate));
+    for (int tries = 0; tries < 3; ++tries) {
+        const double square_up = up(low * low);
+        const double fifth_up = up(up(square_up * square_up) * low);
+        const double square_down = down(high * high);
+        const double fifth_down = down(down(square_down * square_down) * high);
+        if (fifth_up <= x && x <= fifth_down) {
+            root = {low, high};
+            return true;
+        }
+        low = fifth_up <= x ? low : down(low);
+        high = x <= fifth_down ? high : up(high);
+    }
+    return false;
+}
+
+bool fast_steps(double x, FastSteps& steps) {
+    if (!(x > 0.0 && x < fast_sign_limit)) {
+        return false;
+    }
+    // x = m 2^e, m an integer below 2^53.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const auto field = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = field == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int e = field == 0 ? -1074 : field - 1075;
+
+    const Range point = binary64::point(x);
+    steps.cube = point * point * point;
+    if (steps.cube.high <= fast_angle_limit) {
+        steps.reduced_cube = {steps.cube, 0};
+    } else if (!fast_reduce_cube(m, e, steps.reduced_cube)) {
+        return false;
+    }
+    steps.sine = fast_sin(steps.reduced_cube);
+
+    steps.reciprocal = binary64::point(1.0) / point;
+    if (steps.reciprocal.high <= fast_angle_limit) {
+        steps.reduced_reciprocal = {steps.reciprocal, 0};
+    } else if (!fast_reduce_reciprocal(m, e, steps.reduced_reciprocal)) {
+        return false;
+    }
+    steps.cosine = fast_cos(steps.reduced_reciprocal);
+
+    steps.exponentials = x < fast_exp_cutoff;
+    if (!steps.exponentials) {
+        steps.quotient = {-fast_quotient_bound, fast_quotient_bound};
+    } else {
+        if (!fast_exp(point, steps.exponential) || !fast_fifth_root(x, steps.fifth_root) ||
+            !fast_exp(steps.fifth_root, steps.root_exponential)) {
+            return false;
+        }
+        steps.denominator = steps.root_exponential + steps.exponential;
+        steps.quotient = steps.cosine / steps.denominator;
+    }
+    steps.value = steps.sine + steps.quotient;
+    return true;
+}
+
+Sign fast_sign(double x) {
+    FastSteps steps;
+    if (!fast_steps(x, steps)) {
+        return Sign::undecided;
+    }
+    return steps.value.low > 0.0    ? Sign::positive
+           : steps.value.high < 0.0 ? Sign::negative
+                                    : Sign::undecided;
+}
+
+}  // namespace regula_falsi
