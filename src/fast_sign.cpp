@@ -16,6 +16,48 @@ const std::uint32_t fast_two_over_pi_words[fast_two_over_pi_word_count] = {
     0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b,
     0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d};
 
+// Printed by MPFR, each end rounded outwards; the tests check them.
+const Range fast_sine_coefficients[fast_sine_terms] = {
+    {0x1p+0, 0x1p+0},                                  // 1/1!
+    {-0x1.5555555555556p-3, -0x1.5555555555555p-3},    // -1/3!
+    {0x1.1111111111111p-7, 0x1.1111111111112p-7},      // 1/5!
+    {-0x1.a01a01a01a01bp-13, -0x1.a01a01a01a01ap-13},  // -1/7!
+    {0x1.71de3a556c733p-19, 0x1.71de3a556c734p-19},    // 1/9!
+    {-0x1.ae64567f544e4p-26, -0x1.ae64567f544e3p-26},  // -1/11!
+    {0x1.6124613a86d09p-33, 0x1.6124613a86d0ap-33},    // 1/13!
+    {-0x1.ae7f3e733b82p-41, -0x1.ae7f3e733b81fp-41},   // -1/15!
+    {0x1.952c77030ad4ap-49, 0x1.952c77030ad4bp-49},    // 1/17!
+};
+const Range fast_cosine_coefficients[fast_cosine_terms] = {
+    {0x1p+0, 0x1p+0},                                  // 1/0!
+    {-0x1p-1, -0x1p-1},                                // -1/2!
+    {0x1.5555555555555p-5, 0x1.5555555555556p-5},      // 1/4!
+    {-0x1.6c16c16c16c17p-10, -0x1.6c16c16c16c16p-10},  // -1/6!
+    {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01bp-16},    // 1/8!
+    {-0x1.27e4fb7789f5dp-22, -0x1.27e4fb7789f5cp-22},  // -1/10!
+    {0x1.1eed8eff8d897p-29, 0x1.1eed8eff8d898p-29},    // 1/12!
+    {-0x1.93974a8c07c9ep-37, -0x1.93974a8c07c9dp-37},  // -1/14!
+    {0x1.ae7f3e733b81fp-45, 0x1.ae7f3e733b82p-45},     // 1/16!
+    {-0x1.6827863b97d98p-53, -0x1.6827863b97d97p-53},  // -1/18!
+};
+const Range fast_exp_coefficients[fast_exp_terms] = {
+    {0x1p+0, 0x1p+0},                                // 1/0!
+    {0x1p+0, 0x1p+0},                                // 1/1!
+    {0x1p-1, 0x1p-1},                                // 1/2!
+    {0x1.5555555555555p-3, 0x1.5555555555556p-3},    // 1/3!
+    {0x1.5555555555555p-5, 0x1.5555555555556p-5},    // 1/4!
+    {0x1.1111111111111p-7, 0x1.1111111111112p-7},    // 1/5!
+    {0x1.6c16c16c16c16p-10, 0x1.6c16c16c16c17p-10},  // 1/6!
+    {0x1.a01a01a01a01ap-13, 0x1.a01a01a01a01bp-13},  // 1/7!
+    {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01bp-16},  // 1/8!
+    {0x1.71de3a556c733p-19, 0x1.71de3a556c734p-19},  // 1/9!
+    {0x1.27e4fb7789f5cp-22, 0x1.27e4fb7789f5dp-22},  // 1/10!
+    {0x1.ae64567f544e3p-26, 0x1.ae64567f544e4p-26},  // 1/11!
+    {0x1.1eed8eff8d897p-29, 0x1.1eed8eff8d898p-29},  // 1/12!
+    {0x1.6124613a86d09p-33, 0x1.6124613a86d0ap-33},  // 1/13!
+    {0x1.93974a8c07c9dp-37, 0x1.93974a8c07c9ep-37},  // 1/14!
+};
+
 namespace {
 
 constexpr int table_bits = 32 * fast_two_over_pi_word_count;
@@ -146,30 +188,25 @@ bool fast_reduce_reciprocal(std::uint64_t m, int e, ReducedAngle& angle) {
 
 namespace {
 
-// sin and cos on |theta| <= 0.8 by their Taylor polynomials in Horner's
-// form, u = theta^2: sin theta = theta (1 - u/(2*3) (1 - u/(4*5) (...))),
-// cos theta = 1 - u/(1*2) (1 - u/(3*4) (...)); the remainders as argued
-// beside their bounds in fast_sign.hpp.
-Range sine_kernel(Range theta) {
-    const Range u = binary64::square(theta);
-    Range p = binary64::point(1.0);
-    for (int j = (fast_sine_degree - 1) / 2; j >= 1; --j) {
-        const double c = static_cast<double>((2 * j) * (2 * j + 1));
-        const Range t = u * p;
-        p = binary64::point(1.0) - binary64::widen(t.low / c, t.high / c);
+// sin and cos on |theta| <= 0.8 by their Taylor polynomials in u =
+// theta^2, by Horner's rule; the remainders as argued beside their bounds
+// in fast_sign.hpp.
+Range horner(const Range* coefficients, int terms, Range u) {
+    Range p = coefficients[terms - 1];
+    for (int j = terms - 2; j >= 0; --j) {
+        p = coefficients[j] + u * p;
     }
-    return theta * binary64::plus_or_minus(p, fast_sine_remainder);
+    return p;
+}
+
+Range sine_kernel(Range theta) {
+    const Range s = horner(fast_sine_coefficients, fast_sine_terms, binary64::square(theta));
+    return theta * binary64::plus_or_minus(s, fast_sine_remainder);
 }
 
 Range cosine_kernel(Range theta) {
-    const Range u = binary64::square(theta);
-    Range p = binary64::point(1.0);
-    for (int j = fast_cosine_degree / 2; j >= 1; --j) {
-        const double c = static_cast<double>((2 * j - 1) * (2 * j));
-        const Range t = u * p;
-        p = binary64::point(1.0) - binary64::widen(t.low / c, t.high / c);
-    }
-    return binary64::plus_or_minus(p, fast_cosine_remainder);
+    const Range c = horner(fast_cosine_coefficients, fast_cosine_terms, binary64::square(theta));
+    return binary64::plus_or_minus(c, fast_cosine_remainder);
 }
 
 }  // namespace
@@ -215,12 +252,7 @@ bool fast_exp(Range x, Range& result) {
     if (!(r.low >= -fast_exp_argument_limit && r.high <= fast_exp_argument_limit)) {
         return false;
     }
-    Range p = binary64::point(1.0);
-    for (int j = fast_exp_degree; j >= 1; --j) {
-        const Range t = r * p;
-        const auto c = static_cast<double>(j);
-        p = binary64::point(1.0) + binary64::widen(t.low / c, t.high / c);
-    }
+    Range p = horner(fast_exp_coefficients, fast_exp_terms, r);
     p = binary64::plus_or_minus(p, fast_exp_remainder);
     const std::uint64_t bits = static_cast<std::uint64_t>(1023 + static_cast<int>(k)) << 52;
     double power = 0.0;

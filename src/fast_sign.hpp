@@ -36,10 +36,16 @@ inline constexpr double fast_ln2_high = 0x1.62e42fefa39f0p-1;
 inline constexpr double fast_angle_limit = 0.8;
 inline constexpr double fast_exp_argument_limit = 0.36;
 
-// The Taylor polynomials: sin to theta^17, cos to theta^18, e^r to r^14.
-inline constexpr int fast_sine_degree = 17;
-inline constexpr int fast_cosine_degree = 18;
-inline constexpr int fast_exp_degree = 14;
+// The Taylor polynomials: sin theta = theta S(theta^2) with S of degree 8
+// (to theta^17), cos theta = C(theta^2) of degree 9 (to theta^18), e^r to
+// r^14.  Their coefficients, the lowest first, each an interval of two
+// neighbouring binary64 numbers (one where it is exact) around +-1/n!.
+inline constexpr int fast_sine_terms = 9;
+inline constexpr int fast_cosine_terms = 10;
+inline constexpr int fast_exp_terms = 15;
+extern const binary64::Range fast_sine_coefficients[fast_sine_terms];
+extern const binary64::Range fast_cosine_coefficients[fast_cosine_terms];
+extern const binary64::Range fast_exp_coefficients[fast_exp_terms];
 
 // Their remainders.  On |theta| <= 0.8 every derivative of sin and cos is
 // at most 1 in size, so Lagrange's remainder after theta^17 is at most

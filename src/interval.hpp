@@ -21,15 +21,14 @@ namespace regula_falsi::binary64 {
 // +inf stays +inf and goes down to the largest finite number; a NaN stays
 // a NaN, so that every comparison with it fails.
 inline double up(double x) {
-    if (x != x || x == std::numeric_limits<double>::infinity()) {
+    // -0 becomes +0, whose successor is the smallest subnormal.
+    x += 0.0;
+    if (!(x < std::numeric_limits<double>::infinity())) {
         return x;
-    }
-    if (x == 0.0) {
-        return std::numeric_limits<double>::denorm_min();
     }
     std::uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
-    bits = x > 0.0 ? bits + 1 : bits - 1;
+    bits += x >= 0.0 ? std::uint64_t{1} : ~std::uint64_t{0};
     std::memcpy(&x, &bits, sizeof bits);
     return x;
 }
@@ -62,10 +61,27 @@ inline double max4(double a, double b, double c, double d) {
     return ab > cd ? ab : cd;
 }
 
-// The extremes of a product lie at the ends.  A NaN (0 times infinity) makes
-// the result NaN or an interval that no comparison can pass; the callers
-// keep every operand finite.
+// The extremes of a product lie at the ends: where one factor has one
+// sign, two of the four products are the extremes; only where both
+// straddle 0 are all four needed.  A NaN (0 times infinity) gives an
+// interval that no comparison passes; the callers keep every operand
+// finite.
 inline Range operator*(Range a, Range b) {
+    if (!(a.low >= 0.0 || a.high <= 0.0)) {
+        const Range t = a;
+        a = b;
+        b = t;
+    }
+    if (a.low >= 0.0) {
+        return b.low >= 0.0    ? widen(a.low * b.low, a.high * b.high)
+               : b.high <= 0.0 ? widen(a.high * b.low, a.low * b.high)
+                               : widen(a.high * b.low, a.high * b.high);
+    }
+    if (a.high <= 0.0) {
+        return b.low >= 0.0    ? widen(a.low * b.high, a.high * b.low)
+               : b.high <= 0.0 ? widen(a.high * b.high, a.low * b.low)
+                               : widen(a.low * b.high, a.low * b.low);
+    }
     const double p = a.low * b.low;
     const double q = a.low * b.high;
     const double r = a.high * b.low;
