@@ -280,7 +280,8 @@ bool fast_fifth_root(double x, Range& root) {
         const double fifth_up = up(up(square_up * square_up) * low);
         const double square_down = down(high * high);
         const double fifth_down = down(down(square_down * square_down) * high);
-        if (fifth_up <= x && x <= fifth_down) {
+        // A square rounded down to below 0 would turn the bound over.
+        if (fifth_up <= x && x <= fifth_down && square_down > 0.0) {
             root = {low, high};
             return true;
         }
