@@ -117,7 +117,8 @@ Range scaled(std::int64_t d, double scale) {
 // modulo 2 pi.
 bool fast_reduce_cube(std::uint64_t m, int e, ReducedAngle& angle) {
     const int s = 3 * e;
-    if (m == 0 || m >> 53 != 0 || s + 255 + 64 > table_bits) {
+    // The window's lowest bit is bit s + 254 of 2/pi.
+    if (m == 0 || m >> 53 != 0 || s + 254 > table_bits) {
         return false;
     }
     const std::uint32_t mm[2] = {static_cast<std::uint32_t>(m),
@@ -159,6 +160,7 @@ bool fast_reduce_cube(std::uint64_t m, int e, ReducedAngle& angle) {
 // S = R - n m (|S| <= m/2, exact in binary64), r = (S + phi) / m.
 bool fast_reduce_reciprocal(std::uint64_t m, int e, ReducedAngle& angle) {
     const int k = -e;
+    // phi's lowest bit is bit k + 64 of 2/pi.
     if (m == 0 || m >> 53 != 0 || k < 0 || k + 64 > table_bits) {
         return false;
     }

@@ -291,6 +291,60 @@ TEST(FastSignSteps, HoldTheTrueValueOfEveryStep) {
     EXPECT_GE(decided, static_cast<int>(all.size()) * 9 / 10);
 }
 
+// The reductions on their own, up to the last bit of 2/pi that they read:
+// x^3 = m^3 2^(3e) reads up to bit 3e + 254, 1/x = 2^-e / m up to bit
+// 64 - e, and beyond the table each refuses.
+struct Reduction {
+    bool cube;
+    std::uint64_t m;
+    int e;
+    bool reduced;
+};
+
+TEST(FastSignSteps, ReductionsHoldTheirAnglesToTheEndOfTheTable) {
+    const int last = 32 * regula_falsi::fast_two_over_pi_word_count;
+    const std::uint64_t odd = 0x1b7e151628aed3U;  // 53 bits
+    const Reduction cases[] = {
+        {true, odd, -60, true},
+        {true, 1, 1, true},
+        {true, odd, (last - 254) / 3, true},
+        {true, (std::uint64_t{1} << 53) - 1, (last - 254) / 3, true},
+        {true, odd, (last - 254) / 3 + 1, false},
+        {true, std::uint64_t{1} << 53, 0, false},
+        {false, odd, -52, true},
+        {false, 1, -1074, true},
+        {false, odd, 64 - last, true},
+        {false, 3, 64 - last, true},
+        {false, odd, 63 - last, false},
+        {false, odd, 1, false},
+    };
+    for (const Reduction& c : cases) {
+        ReducedAngle angle{};
+        const bool reduced = c.cube ? regula_falsi::fast_reduce_cube(c.m, c.e, angle)
+                                    : regula_falsi::fast_reduce_reciprocal(c.m, c.e, angle);
+        EXPECT_EQ(reduced, c.reduced) << c.cube << " " << c.m << " " << c.e;
+        if (!reduced) {
+            continue;
+        }
+        Real units;
+        Real pi;
+        mpfr_const_pi(pi, MPFR_RNDN);
+        mpfr_set_ui(units, 2, MPFR_RNDN);
+        mpfr_div(units, units, pi, MPFR_RNDN);
+        Real m;
+        mpfr_set_d(m, static_cast<double>(c.m), MPFR_RNDN);
+        if (c.cube) {
+            mpfr_pow_ui(m, m, 3, MPFR_RNDN);
+            mpfr_mul(units, units, m, MPFR_RNDN);
+            mpfr_mul_2si(units, units, 3 * c.e, MPFR_RNDN);
+        } else {
+            mpfr_div(units, units, m, MPFR_RNDN);
+            mpfr_mul_2si(units, units, -c.e, MPFR_RNDN);
+        }
+        EXPECT_TRUE(reduces(angle, units)) << c.cube << " " << c.m << " " << c.e;
+    }
+}
+
 // The fifth root, the one step that is not a chain of operations: its
 // candidates are verified, in every regime, and refused where they fail.
 TEST(FastSignSteps, FifthRootsHoldTheRoot) {
