@@ -34,6 +34,18 @@ struct Real {
     operator mpfr_ptr() { return v; }  // NOLINT(google-explicit-constructor)
 };
 
+// Narrow: within 2^-40 of its size or of 1, whichever is larger.  A
+// reduced angle, whose error is absolute, within 2^-90 and 2^-48 of its
+// size.
+bool narrow(Range r) {
+    const double size = std::fmax(1.0, std::fmax(std::fabs(r.low), std::fabs(r.high)));
+    return r.high - r.low <= 0x1p-40 * size;
+}
+bool narrow_angle(const ReducedAngle& a) {
+    const double size = std::fmax(std::fabs(a.theta.low), std::fabs(a.theta.high));
+    return a.theta.high - a.theta.low <= 0x1p-90 + 0x1p-48 * size;
+}
+
 bool holds(Range r, mpfr_srcptr value) {
     return mpfr_cmp_d(value, r.low) >= 0 && mpfr_cmp_d(value, r.high) <= 0;
 }
@@ -280,6 +292,23 @@ TEST(FastSignSteps, HoldTheTrueValueOfEveryStep) {
         }
         EXPECT_TRUE(holds(s.quotient, t.quotient)) << "the quotient at " << x;
         EXPECT_TRUE(holds(s.value, t.value)) << "f at " << x;
+        for (const Range r : {s.cube, s.sine, s.reciprocal, s.cosine, s.quotient, s.value}) {
+            EXPECT_TRUE(narrow(r)) << "[" << r.low << ", " << r.high << "] at " << x;
+        }
+        if (s.exponentials) {
+            for (const Range r : {s.exponential, s.fifth_root, s.root_exponential}) {
+                EXPECT_TRUE(narrow(r)) << "[" << r.low << ", " << r.high << "] at " << x;
+            }
+        }
+        // Where 1/x or x^3 is reduced (and x is normal, m at least 2^52).
+        if (x >= 0x1p-1022) {
+            EXPECT_TRUE(s.reciprocal.high <= regula_falsi::fast_angle_limit ||
+                        narrow_angle(s.reduced_reciprocal))
+                << "1/x reduced at " << x;
+            EXPECT_TRUE(s.cube.high <= regula_falsi::fast_angle_limit ||
+                        narrow_angle(s.reduced_cube))
+                << "x^3 reduced at " << x;
+        }
         const Sign sign = regula_falsi::fast_sign(x);
         if (sign != Sign::undecided) {
             ++decided;
