@@ -374,6 +374,37 @@ TEST(FastSignSteps, ReductionsHoldTheirAnglesToTheEndOfTheTable) {
     }
 }
 
+// e^r's polynomial holds only near 0: an interval that its reduction by
+// ln 2 cannot bring within the limit, or beyond the cutoff, is refused;
+// within, e^x is held.
+TEST(FastSignSteps, ExponentialsHoldOrRefuse) {
+    const struct {
+        Range x;
+        bool held;
+    } cases[] = {{{0.0, 0.0}, true},
+                 {{0x1p-1074, 0x1p-1074}, true},
+                 {{0.34657359027997264, 0.34657359027997264}, true},
+                 {{3.7, 3.7000000000000006}, true},
+                 {{699.0, 699.0}, true},
+                 {{0.0, 1.0}, false},
+                 {{699.0, 700.0}, false},
+                 {{-1.0, -1.0}, false}};
+    for (const auto& c : cases) {
+        Range e{};
+        ASSERT_EQ(regula_falsi::fast_exp(c.x, e), c.held) << c.x.low << " " << c.x.high;
+        if (!c.held) {
+            continue;
+        }
+        for (const double end : {c.x.low, c.x.high}) {
+            Real t;
+            mpfr_set_d(t, end, MPFR_RNDN);
+            mpfr_exp(t, t, MPFR_RNDN);
+            EXPECT_TRUE(holds(e, t)) << end;
+        }
+        EXPECT_TRUE(narrow(e)) << c.x.low;
+    }
+}
+
 // The fifth root, the one step that is not a chain of operations: its
 // candidates are verified, in every regime, and refused where they fail.
 TEST(FastSignSteps, FifthRootsHoldTheRoot) {

@@ -111,3 +111,77 @@ TEST(Rounding, StepsAreNextafter) {
 }
 
 }  // namespace
+
+namespace {
+
+using regula_falsi::binary64::Range;
+
+// Each operation on intervals of every mix of signs, with ends whose exact
+// results are binary64 numbers: the result is the exact hull widened by
+// one ulp each way, no more and no less.  A product or quotient that
+// misses one of its four extremes is off by far more than an ulp here.
+enum class IntervalOp { add, subtract, multiply, divide, square };
+
+struct IntervalCase {
+    IntervalOp op;
+    Range a;
+    Range b;
+    Range hull;  // the exact result
+};
+
+const IntervalCase interval_cases[] = {
+    {IntervalOp::add, {1, 2}, {-8, 4}, {-7, 6}},
+    {IntervalOp::subtract, {1, 2}, {-8, 4}, {-3, 10}},
+    {IntervalOp::multiply, {2, 3}, {4, 5}, {8, 15}},
+    {IntervalOp::multiply, {2, 3}, {-5, -4}, {-15, -8}},
+    {IntervalOp::multiply, {2, 3}, {-4, 5}, {-12, 15}},
+    {IntervalOp::multiply, {-3, -2}, {4, 5}, {-15, -8}},
+    {IntervalOp::multiply, {-3, -2}, {-5, -4}, {8, 15}},
+    {IntervalOp::multiply, {-3, -2}, {-4, 5}, {-15, 12}},
+    {IntervalOp::multiply, {-4, 5}, {2, 3}, {-12, 15}},
+    {IntervalOp::multiply, {-4, 5}, {-3, -2}, {-15, 12}},
+    {IntervalOp::multiply, {-4, 5}, {-3, 2}, {-15, 12}},
+    {IntervalOp::multiply, {-5, 4}, {-3, 2}, {-12, 15}},
+    {IntervalOp::divide, {1, 2}, {4, 8}, {0.125, 0.5}},
+    {IntervalOp::divide, {-2, -1}, {4, 8}, {-0.5, -0.125}},
+    {IntervalOp::divide, {-1, 2}, {4, 8}, {-0.25, 0.5}},
+    {IntervalOp::divide, {1, 2}, {-8, -4}, {-0.5, -0.125}},
+    {IntervalOp::divide, {-1, 2}, {-8, -4}, {-0.5, 0.25}},
+    {IntervalOp::square, {2, 3}, {}, {4, 9}},
+    {IntervalOp::square, {-3, -2}, {}, {4, 9}},
+    {IntervalOp::square, {-2, 3}, {}, {0, 9}},
+    {IntervalOp::square, {-3, 2}, {}, {0, 9}},
+};
+
+Range apply(const IntervalCase& c) {
+    switch (c.op) {
+    case IntervalOp::add:
+        return c.a + c.b;
+    case IntervalOp::subtract:
+        return c.a - c.b;
+    case IntervalOp::multiply:
+        return c.a * c.b;
+    case IntervalOp::divide:
+        return c.a / c.b;
+    case IntervalOp::square:
+        return regula_falsi::binary64::square(c.a);
+    }
+    return {NAN, NAN};
+}
+
+TEST(Intervals, HoldTheExactHullWidenedByAnUlp) {
+    using regula_falsi::binary64::down;
+    using regula_falsi::binary64::up;
+    for (const IntervalCase& c : interval_cases) {
+        const Range r = apply(c);
+        // A square that reaches 0 starts at 0 itself: no square is below.
+        const double low = c.op == IntervalOp::square && c.hull.low == 0.0 ? 0.0 : down(c.hull.low);
+        EXPECT_EQ(r.low, low) << static_cast<int>(c.op) << " [" << c.a.low << ", " << c.a.high
+                              << "] [" << c.b.low << ", " << c.b.high << "]";
+        EXPECT_EQ(r.high, up(c.hull.high))
+            << static_cast<int>(c.op) << " [" << c.a.low << ", " << c.a.high << "] [" << c.b.low
+            << ", " << c.b.high << "]";
+    }
+}
+
+}  // namespace
