@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace regula_falsi {
 
@@ -265,16 +266,43 @@ bool fast_exp(Range x, Range& result) {
 
 // The fifth root is increasing: a candidate c with c^5 <= x (its fifth
 // power rounded up) is below x^(1/5), one with c^5 >= x (rounded down)
-// above.  libm's pow only proposes them; its fifth power, computed in
-// three roundings outwards, can be several ulps off, so they start two ulps
-// away from its candidate.
+// above.  The candidate comes from Newton's method in binary64 alone, not
+// from libm's pow, whose last bits vary from one CPU to another: so the
+// same x gets the same interval, and the same decision, everywhere.  x =
+// y 2^(5q) with y in [0.5, 16); from the chord of y^(1/5) over that range
+// (within 15% of it), seven steps of Newton's method, which doubles the
+// correct digits at each, reach the last bit or so.  Its fifth power,
+// computed in three roundings outwards, can still be a few ulps off, so
+// the bounds start two ulps away from it.
 bool fast_fifth_root(double x, Range& root) {
-    // 0.2 is not 1/5: x^0.2 is off by a factor x^(-1.1e-17), a dozen ulps
-    // where x is 1e-100, which one Newton step takes back.
-    const double first = std::pow(x, 0.2);
-    const double fourth = (first * first) * (first * first);
-    const double newton = first - (fourth * first - x) / (5.0 * fourth);
-    const double candidate = newton > 0.0 && std::isfinite(newton) ? newton : first;
+    if (!(x > 0.0 && x < std::numeric_limits<double>::infinity())) {
+        return false;
+    }
+    if (x < 0x1p-900) {
+        // A fifth power among the subnormal numbers would be rounded to far
+        // fewer bits: the root of x 2^1000, a normal number (and exactly
+        // that), scaled by 2^-200, which is exact too.
+        if (!fast_fifth_root(x * 0x1p1000, root)) {
+            return false;
+        }
+        root = {root.low * 0x1p-200, root.high * 0x1p-200};
+        return true;
+    }
+    int exponent = 0;
+    const double fraction = std::frexp(x, &exponent);
+    int q = exponent / 5;
+    int r = exponent % 5;
+    if (r < 0) {
+        r += 5;
+        --q;
+    }
+    const double y = std::ldexp(fraction, r);
+    double c = 0.87055 + (y - 0.5) * (0.87055 / 15.5);
+    for (int step = 0; step < 7; ++step) {
+        const double fourth = (c * c) * (c * c);
+        c -= (fourth * c - y) / (5.0 * fourth);
+    }
+    const double candidate = std::ldexp(c, q);
     double low = down(down(candidate));
     double high = up(up(candidate));
     for (int tries = 0; tries < 3; ++tries) {

@@ -59,7 +59,11 @@ Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last
         return Proof::undecided;
     }
     SignsSeen seen;
-    double tried[16];
+    // Every point below at most once: the ends and their steps, x, the two
+    // ends of the vicinity and the spread points.
+    constexpr int most = 2 * (1 + quick_steps_past_an_end) + 1 + 2 +
+                         static_cast<int>(sizeof quick_spread / sizeof quick_spread[0]);
+    double tried[most];
     int count = 0;
     // Whether p adds the sign that completes the pair; a point already tried
     // or not shown within is skipped.  The sign, or undecided.
@@ -71,7 +75,7 @@ Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last
                 return false;
             }
         }
-        if (count == 16 || !shown_within(p, x, d)) {
+        if (!shown_within(p, x, d)) {
             return false;
         }
         tried[count++] = p;
