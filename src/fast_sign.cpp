@@ -242,6 +242,30 @@ Range fast_cos(const ReducedAngle& angle) {
     }
 }
 
+namespace {
+
+// The Taylor polynomial of e^t at t >= 0, bounded from below and from
+// above: each coefficient and t are at least 0, so every partial sum of
+// Horner's rule is too, and rounding each step down (or up) keeps it below
+// (or above) the exact one.
+double series_down(double t) {
+    double p = fast_exp_coefficients[fast_exp_terms - 1].low;
+    for (int j = fast_exp_terms - 2; j >= 0; --j) {
+        p = down(fast_exp_coefficients[j].low + down(t * p));
+    }
+    return p;
+}
+
+double series_up(double t) {
+    double p = fast_exp_coefficients[fast_exp_terms - 1].high;
+    for (int j = fast_exp_terms - 2; j >= 0; --j) {
+        p = up(fast_exp_coefficients[j].high + up(t * p));
+    }
+    return p;
+}
+
+}  // namespace
+
 // e^x = 2^k e^(x - k ln 2), k the integer nearest x / ln 2 (any k would do
 // for soundness; this one keeps |x - k ln 2| within the polynomial's limit),
 // ln 2 as an interval of two neighbours; for 0 <= k <= 1010, 2^k is a
@@ -255,8 +279,15 @@ bool fast_exp(Range x, Range& result) {
     if (!(r.low >= -fast_exp_argument_limit && r.high <= fast_exp_argument_limit)) {
         return false;
     }
-    Range p = horner(fast_exp_coefficients, fast_exp_terms, r);
-    p = binary64::plus_or_minus(p, fast_exp_remainder);
+    // Every term of e^t's series is positive for t >= 0, so the polynomial
+    // is a lower bound there, and the polynomial plus the remainder an
+    // upper one; e^-t = 1 / e^t gives the bounds below 0.  e^t is
+    // increasing, so the ends of r give those of e^r.
+    const double low =
+        r.low >= 0.0 ? series_down(r.low) : down(1.0 / up(series_up(-r.low) + fast_exp_remainder));
+    const double high =
+        r.high >= 0.0 ? up(series_up(r.high) + fast_exp_remainder) : up(1.0 / series_down(-r.high));
+    const Range p{low, high};
     const std::uint64_t bits = static_cast<std::uint64_t>(1023 + static_cast<int>(k)) << 52;
     double power = 0.0;
     std::memcpy(&power, &bits, sizeof power);
