@@ -9,6 +9,7 @@
 
 #include "fast_sign.hpp"
 #include "real_function.hpp"
+#include "root_finding.hpp"
 #include "sampled.hpp"
 
 namespace {
@@ -259,6 +260,24 @@ std::vector<double> points() {
           2.3131800606023226e-253, 3.189953560332975e-17, 5e-324, 699.99999999999989, 700.0, 0.93,
           1.25, 2.0, std::nextafter(regula_falsi::fast_sign_limit, 0.0)}) {
         xs.push_back(x);
+    }
+    // Three binary64 numbers either side of the roots that searches find in
+    // each regime, where f is as near 0 as binary64 points come.
+    const double ends[][2] = {{1.0, 1.5},
+                              {0.3, 0.5},
+                              {40.0, 40.01},
+                              {1e5, 1.0000001e5},
+                              {1e60, 1.000000000001e60},
+                              {1e-12, 1.001e-12},
+                              {1e-250, 1.00000001e-250}};
+    for (const auto& e : ends) {
+        double x = regula_falsi::solve(e[0], e[1], 0.0, 1000, 1.0).root;
+        for (int k = 0; k < 3; ++k) {
+            x = regula_falsi::binary64::down(x);
+        }
+        for (int k = 0; k < 7; ++k, x = regula_falsi::binary64::up(x)) {
+            xs.push_back(x);
+        }
     }
     return xs;
 }
