@@ -51,12 +51,24 @@ const Range fast_exp_coefficients[fast_exp_terms] = {
     {0x1.6c16c16c16c16p-10, 0x1.6c16c16c16c17p-10},  // 1/6!
     {0x1.a01a01a01a01ap-13, 0x1.a01a01a01a01bp-13},  // 1/7!
     {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01bp-16},  // 1/8!
-    {0x1.71de3a556c733p-19, 0x1.71de3a556c734p-19},  // 1/9!
-    {0x1.27e4fb7789f5cp-22, 0x1.27e4fb7789f5dp-22},  // 1/10!
-    {0x1.ae64567f544e3p-26, 0x1.ae64567f544e4p-26},  // 1/11!
-    {0x1.1eed8eff8d897p-29, 0x1.1eed8eff8d898p-29},  // 1/12!
-    {0x1.6124613a86d09p-33, 0x1.6124613a86d0ap-33},  // 1/13!
-    {0x1.93974a8c07c9dp-37, 0x1.93974a8c07c9ep-37},  // 1/14!
+};
+const Range fast_two_to_sixteenths[fast_exp_steps] = {
+    {0x1p+0, 0x1p+0},
+    {0x1.0b5586cf9890fp+0, 0x1.0b5586cf9891p+0},
+    {0x1.172b83c7d517ap+0, 0x1.172b83c7d517bp+0},
+    {0x1.2387a6e756238p+0, 0x1.2387a6e756239p+0},
+    {0x1.306fe0a31b715p+0, 0x1.306fe0a31b716p+0},
+    {0x1.3dea64c123422p+0, 0x1.3dea64c123423p+0},
+    {0x1.4bfdad5362a27p+0, 0x1.4bfdad5362a28p+0},
+    {0x1.5ab07dd485429p+0, 0x1.5ab07dd48542ap+0},
+    {0x1.6a09e667f3bccp+0, 0x1.6a09e667f3bcdp+0},
+    {0x1.7a11473eb0186p+0, 0x1.7a11473eb0187p+0},
+    {0x1.8ace5422aa0dbp+0, 0x1.8ace5422aa0dcp+0},
+    {0x1.9c49182a3f09p+0, 0x1.9c49182a3f091p+0},
+    {0x1.ae89f995ad3adp+0, 0x1.ae89f995ad3aep+0},
+    {0x1.c199bdd85529cp+0, 0x1.c199bdd85529dp+0},
+    {0x1.d5818dcfba487p+0, 0x1.d5818dcfba488p+0},
+    {0x1.ea4afa2a490d9p+0, 0x1.ea4afa2a490dap+0},
 };
 
 namespace {
@@ -133,7 +145,8 @@ bool fast_reduce_cube(std::uint64_t m, int e, ReducedAngle& angle) {
         window[7 - j] = static_cast<std::uint32_t>(bits_from(s - 2 + 32 * j) >> 32);
     }
     std::uint32_t p[14];
-    multiply(cube, 6, window, 8, p);
+    // m^3 < 2^159 fills five limbs of the six.
+    multiply(cube, 5, window, 8, p);
     // Bits 254 and 255 of the product are Q; 253 down to 158 the fraction.
     const std::uint32_t q = p[7] >> 30;
     const std::uint64_t f =
@@ -266,16 +279,18 @@ double series_up(double t) {
 
 }  // namespace
 
-// e^x = 2^k e^(x - k ln 2), k the integer nearest x / ln 2 (any k would do
-// for soundness; this one keeps |x - k ln 2| within the polynomial's limit),
-// ln 2 as an interval of two neighbours; for 0 <= k <= 1010, 2^k is a
+// e^x = 2^q 2^(j/16) e^(x - k ln(2)/16) with k = 16 q + j the integer
+// nearest 16 x / ln 2 (any k would do for soundness; this one keeps
+// |x - k ln(2)/16| within the polynomial's limit), ln(2)/16 as an interval
+// of two neighbours divided by 16, exactly; for 0 <= q <= 1010, 2^q is a
 // binary64 number and the scaling is exact.
 bool fast_exp(Range x, Range& result) {
     if (!(x.low >= 0.0 && x.high < fast_exp_cutoff)) {
         return false;
     }
-    const double k = std::floor(x.low / fast_ln2_low + 0.5);
-    const Range r = x - binary64::point(k) * Range{fast_ln2_low, fast_ln2_high};
+    const double k = std::floor(x.low * (fast_exp_steps / fast_ln2_low) + 0.5);
+    const Range step{fast_ln2_low / fast_exp_steps, fast_ln2_high / fast_exp_steps};
+    const Range r = x - binary64::point(k) * step;
     if (!(r.low >= -fast_exp_argument_limit && r.high <= fast_exp_argument_limit)) {
         return false;
     }
@@ -287,11 +302,12 @@ bool fast_exp(Range x, Range& result) {
         r.low >= 0.0 ? series_down(r.low) : down(1.0 / up(series_up(-r.low) + fast_exp_remainder));
     const double high =
         r.high >= 0.0 ? up(series_up(r.high) + fast_exp_remainder) : up(1.0 / series_down(-r.high));
-    const Range p{low, high};
-    const std::uint64_t bits = static_cast<std::uint64_t>(1023 + static_cast<int>(k)) << 52;
+    const auto whole = static_cast<int>(k);
+    const Range sixteenth = fast_two_to_sixteenths[whole % fast_exp_steps];
+    const std::uint64_t bits = static_cast<std::uint64_t>(1023 + whole / fast_exp_steps) << 52;
     double power = 0.0;
     std::memcpy(&power, &bits, sizeof power);
-    result = {p.low * power, p.high * power};
+    result = {down(low * sixteenth.low) * power, up(high * sixteenth.high) * power};
     return true;
 }
 

@@ -34,15 +34,20 @@ inline constexpr double fast_ln2_high = 0x1.62e42fefa39f0p-1;
 // The reduced angles that the polynomials of sin and cos take, and the
 // reduced arguments of e^r.
 inline constexpr double fast_angle_limit = 0.8;
-inline constexpr double fast_exp_argument_limit = 0.36;
+inline constexpr double fast_exp_argument_limit = 0.022;
+
+// e^x = 2^q 2^(j/16) e^r: the sixteen 2^(j/16), j = 0 to 15, each between
+// two neighbours (the first exact).
+inline constexpr int fast_exp_steps = 16;
+extern const binary64::Range fast_two_to_sixteenths[fast_exp_steps];
 
 // The Taylor polynomials: sin theta = theta S(theta^2) with S of degree 8
 // (to theta^17), cos theta = C(theta^2) of degree 9 (to theta^18), e^r to
-// r^14.  Their coefficients, the lowest first, each an interval of two
+// r^8.  Their coefficients, the lowest first, each an interval of two
 // neighbouring binary64 numbers (one where it is exact) around +-1/n!.
 inline constexpr int fast_sine_terms = 9;
 inline constexpr int fast_cosine_terms = 10;
-inline constexpr int fast_exp_terms = 15;
+inline constexpr int fast_exp_terms = 9;
 extern const binary64::Range fast_sine_coefficients[fast_sine_terms];
 extern const binary64::Range fast_cosine_coefficients[fast_cosine_terms];
 extern const binary64::Range fast_exp_coefficients[fast_exp_terms];
@@ -50,12 +55,12 @@ extern const binary64::Range fast_exp_coefficients[fast_exp_terms];
 // Their remainders.  On |theta| <= 0.8 every derivative of sin and cos is
 // at most 1 in size, so Lagrange's remainder after theta^17 is at most
 // |theta|^19 / 19! <= |theta| * 0.8^18 / 19! (1.481e-19 |theta|), and after
-// theta^18 at most 0.8^20 / 20! (4.739e-21).  On |r| <= 0.36 the 15th
-// derivative of e^r is at most e^0.36, so after r^14 it is at most
-// 0.36^15 / 15! * e^0.36 (2.407e-19).  Each is checked against MPFR.
+// theta^18 at most 0.8^20 / 20! (4.739e-21).  On |r| <= 0.022 the 9th
+// derivative of e^r is at most e^0.022, so after r^8 it is at most
+// 0.022^9 / 9! * e^0.022 (3.401e-21).  Each is checked against MPFR.
 inline constexpr double fast_sine_remainder = 1.5e-19;  // times |theta|
 inline constexpr double fast_cosine_remainder = 4.8e-21;
-inline constexpr double fast_exp_remainder = 2.5e-19;
+inline constexpr double fast_exp_remainder = 3.5e-21;
 
 // At and above fast_exp_cutoff, e^x > 2^1009 (e^700 = 2^1009.9), so
 // |cos(1/x) / (e^(x^(1/5)) + e^x)| < 2^-1009 = fast_quotient_bound, and

@@ -100,6 +100,19 @@ void expect_factorial_bounds(const Range* coefficients, int terms, int first, in
     }
 }
 
+TEST(FastSignConstants, SixteenthsOfPowersOfTwoLieBetweenNeighbours) {
+    EXPECT_EQ(regula_falsi::fast_two_to_sixteenths[0].low, 1.0);
+    EXPECT_EQ(regula_falsi::fast_two_to_sixteenths[0].high, 1.0);
+    Real t;
+    for (int j = 1; j < regula_falsi::fast_exp_steps; ++j) {
+        mpfr_set_si(t, j, MPFR_RNDN);
+        mpfr_div_si(t, t, regula_falsi::fast_exp_steps, MPFR_RNDN);
+        mpfr_exp2(t, t, MPFR_RNDN);
+        const Range r = regula_falsi::fast_two_to_sixteenths[j];
+        EXPECT_TRUE(adjacent_around(r.low, r.high, t)) << j;
+    }
+}
+
 TEST(FastSignConstants, TaylorCoefficientsHoldTheirFactorials) {
     expect_factorial_bounds(regula_falsi::fast_sine_coefficients, regula_falsi::fast_sine_terms, 1,
                             2, true, "sine");
@@ -146,7 +159,7 @@ TEST(FastSignConstants, RemainderBoundsHoldTheTaylorRemainders) {
 
 // Above the cutoff the quotient is bounded without its exponentials:
 // e^cutoff > 1 / bound.  The limits of the reductions hold what they
-// leave: pi/4 (and a little) for an angle, ln(2)/2 (and a little) for e^r.
+// leave: pi/4 (and a little) for an angle, ln(2)/32 (and a little) for e^r.
 TEST(FastSignConstants, CutoffAndLimitsHoldWhatTheyBound) {
     Real t;
     mpfr_set_d(t, regula_falsi::fast_exp_cutoff, MPFR_RNDN);
@@ -157,7 +170,7 @@ TEST(FastSignConstants, CutoffAndLimitsHoldWhatTheyBound) {
     mpfr_div_2ui(t, t, 2, MPFR_RNDU);
     EXPECT_LT(mpfr_get_d(t, MPFR_RNDU) * (1 + 0x1p-40), regula_falsi::fast_angle_limit);
     mpfr_const_log2(t, MPFR_RNDU);
-    mpfr_div_2ui(t, t, 1, MPFR_RNDU);
+    mpfr_div_si(t, t, 2 * regula_falsi::fast_exp_steps, MPFR_RNDU);
     EXPECT_LT(mpfr_get_d(t, MPFR_RNDU) * (1 + 0x1p-40), regula_falsi::fast_exp_argument_limit);
 }
 
@@ -403,6 +416,8 @@ TEST(FastSignSteps, ExponentialsHoldOrRefuse) {
     } cases[] = {{{0.0, 0.0}, true},
                  {{0x1p-1074, 0x1p-1074}, true},
                  {{0.34657359027997264, 0.34657359027997264}, true},
+                 {{0.02166, 0.02166}, true},
+                 {{0.0, 0.1}, false},
                  {{3.7, 3.7000000000000006}, true},
                  {{699.0, 699.0}, true},
                  {{0.0, 1.0}, false},
