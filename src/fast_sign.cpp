@@ -255,13 +255,11 @@ Range fast_cos(const ReducedAngle& angle) {
     }
 }
 
-namespace {
-
 // The Taylor polynomial of e^t at t >= 0, bounded from below and from
 // above: each coefficient and t are at least 0, so every partial sum of
 // Horner's rule is too, and rounding each step down (or up) keeps it below
 // (or above) the exact one.
-double series_down(double t) {
+double fast_exp_series_down(double t) {
     double p = fast_exp_coefficients[fast_exp_terms - 1].low;
     for (int j = fast_exp_terms - 2; j >= 0; --j) {
         p = down(fast_exp_coefficients[j].low + down(t * p));
@@ -269,15 +267,13 @@ double series_down(double t) {
     return p;
 }
 
-double series_up(double t) {
+double fast_exp_series_up(double t) {
     double p = fast_exp_coefficients[fast_exp_terms - 1].high;
     for (int j = fast_exp_terms - 2; j >= 0; --j) {
         p = up(fast_exp_coefficients[j].high + up(t * p));
     }
     return p;
 }
-
-}  // namespace
 
 // e^x = 2^q 2^(j/16) e^(x - k ln(2)/16) with k = 16 q + j the integer
 // nearest 16 x / ln 2 (any k would do for soundness; this one keeps
@@ -298,10 +294,11 @@ bool fast_exp(Range x, Range& result) {
     // is a lower bound there, and the polynomial plus the remainder an
     // upper one; e^-t = 1 / e^t gives the bounds below 0.  e^t is
     // increasing, so the ends of r give those of e^r.
-    const double low =
-        r.low >= 0.0 ? series_down(r.low) : down(1.0 / up(series_up(-r.low) + fast_exp_remainder));
-    const double high =
-        r.high >= 0.0 ? up(series_up(r.high) + fast_exp_remainder) : up(1.0 / series_down(-r.high));
+    const double low = r.low >= 0.0
+                           ? fast_exp_series_down(r.low)
+                           : down(1.0 / up(fast_exp_series_up(-r.low) + fast_exp_remainder));
+    const double high = r.high >= 0.0 ? up(fast_exp_series_up(r.high) + fast_exp_remainder)
+                                      : up(1.0 / fast_exp_series_down(-r.high));
     const auto whole = static_cast<int>(k);
     const Range sixteenth = fast_two_to_sixteenths[whole % fast_exp_steps];
     const std::uint64_t bits = static_cast<std::uint64_t>(1023 + whole / fast_exp_steps) << 52;

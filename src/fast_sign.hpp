@@ -104,6 +104,10 @@ bool fast_reduce_reciprocal(std::uint64_t m, int e, ReducedAngle& angle);
 binary64::Range fast_sin(const ReducedAngle& angle);
 binary64::Range fast_cos(const ReducedAngle& angle);
 bool fast_exp(binary64::Range r, binary64::Range& result);
+// The polynomial of e^t (without its remainder) at t >= 0, from below and
+// from above.
+double fast_exp_series_down(double t);
+double fast_exp_series_up(double t);
 bool fast_fifth_root(double x, binary64::Range& root);
 
 }  // namespace regula_falsi

@@ -439,6 +439,51 @@ TEST(FastSignSteps, ExponentialsHoldOrRefuse) {
     }
 }
 
+// The polynomials themselves, far beyond the angles and arguments they
+// serve, where a term too many or too few, or a coefficient in the wrong
+// place, is far larger than the ulps of the result: each bounds the sum of
+// its own coefficients' powers, computed by MPFR from the table's lower
+// ends (which are within 2^-52 relative of the upper ones).
+TEST(FastSignSteps, PolynomialsHaveTheirTermsAndNoOthers) {
+    for (const double theta : {1.5, 3.0}) {
+        Real sum;
+        Real power;
+        for (const bool sine : {true, false}) {
+            const Range* c = sine ? regula_falsi::fast_sine_coefficients
+                                  : regula_falsi::fast_cosine_coefficients;
+            const int terms =
+                sine ? regula_falsi::fast_sine_terms : regula_falsi::fast_cosine_terms;
+            mpfr_set_ui(sum, 0, MPFR_RNDN);
+            for (int j = 0; j < terms; ++j) {
+                mpfr_set_d(power, theta, MPFR_RNDN);
+                mpfr_pow_ui(power, power, static_cast<unsigned long>(2 * j + (sine ? 1 : 0)),
+                            MPFR_RNDN);
+                mpfr_mul_d(power, power, c[j].low, MPFR_RNDN);
+                mpfr_add(sum, sum, power, MPFR_RNDN);
+            }
+            const ReducedAngle angle{{theta, theta}, 0};
+            const Range r = sine ? regula_falsi::fast_sin(angle) : regula_falsi::fast_cos(angle);
+            const double s = mpfr_get_d(sum, MPFR_RNDN);
+            EXPECT_TRUE(std::fabs(s - r.low) <= 1e-12 * std::fabs(s) &&
+                        std::fabs(s - r.high) <= 1e-12 * std::fabs(s))
+                << (sine ? "sine" : "cosine") << " at " << theta << ": " << s << " in [" << r.low
+                << ", " << r.high << "]";
+        }
+        mpfr_set_ui(sum, 0, MPFR_RNDN);
+        for (int j = 0; j < regula_falsi::fast_exp_terms; ++j) {
+            mpfr_set_d(power, theta, MPFR_RNDN);
+            mpfr_pow_ui(power, power, static_cast<unsigned long>(j), MPFR_RNDN);
+            mpfr_mul_d(power, power, regula_falsi::fast_exp_coefficients[j].low, MPFR_RNDN);
+            mpfr_add(sum, sum, power, MPFR_RNDN);
+        }
+        const double s = mpfr_get_d(sum, MPFR_RNDN);
+        const double low = regula_falsi::fast_exp_series_down(theta);
+        const double high = regula_falsi::fast_exp_series_up(theta);
+        EXPECT_TRUE(low <= s * (1 + 1e-15) && s <= high * (1 + 1e-15) && high - low <= 1e-13 * s)
+            << "e^t's series at " << theta << ": " << s << " in [" << low << ", " << high << "]";
+    }
+}
+
 // The fifth root, the one step that is not a chain of operations: its
 // candidates are verified, in every regime, and refused where they fail.
 TEST(FastSignSteps, FifthRootsHoldTheRoot) {
