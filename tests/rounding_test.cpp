@@ -147,6 +147,7 @@ const IntervalCase interval_cases[] = {
     {IntervalOp::divide, {-1, 2}, {4, 8}, {-0.25, 0.5}},
     {IntervalOp::divide, {1, 2}, {-8, -4}, {-0.5, -0.125}},
     {IntervalOp::divide, {-1, 2}, {-8, -4}, {-0.5, 0.25}},
+    {IntervalOp::divide, {-2, -1}, {-8, -4}, {0.125, 0.5}},
     {IntervalOp::square, {2, 3}, {}, {4, 9}},
     {IntervalOp::square, {-3, -2}, {}, {4, 9}},
     {IntervalOp::square, {-2, 3}, {}, {0, 9}},
