@@ -256,6 +256,17 @@ Certificate certify(Function f, const RealFunction& real, const Solution& soluti
     }
     const bool inside = between(a, b).holds(x);
     if (certain && std::isfinite(x) && inside) {
+        // A real function that has a quick proof (quick_proof.hpp) tries it
+        // first; it proves a root or decides nothing.
+        if constexpr (requires { real.quick_proof(Vicinity{}, Bracket{}); }) {
+            const Interval last = solution.outcome == Outcome::converged
+                                      ? between(solution.last_a, solution.last_b)
+                                      : Interval{x, x};
+            const Vicinity v{x, convergence_criteria, a, b};
+            if (real.quick_proof(v, Bracket{last.low, last.high}) == Proof::root_within) {
+                return {true, Doubt::none, Cause::none};
+            }
+        }
         // The cheapest bracket first: for a converged search, its last two
         // ends.  They are within criteria * |b - a| of x by its stopping
         // test, but for the roundings of that test: where the ends given

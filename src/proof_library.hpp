@@ -7,6 +7,7 @@
 #define REGULA_FALSI_PROOF_LIBRARY_HPP
 
 #include "certificate.hpp"
+#include "fast_sign.hpp"
 
 namespace regula_falsi {
 
@@ -43,6 +44,9 @@ public:
     ProofLibrary(const ProofLibrary&) = delete;
     ProofLibrary& operator=(const ProofLibrary&) = delete;
 
+    // The fast path first, in the program itself: the library is opened
+    // only where it cannot decide.
+    Proof quick_proof(const Vicinity& v, const Bracket& last) const { return fast_proof(v, last); }
     Sign sign(double x) const;
     Bracket around(double x, double convergence_criteria, double a, double b) const;
     Sign sign_at(const Vicinity& v, double t) const;

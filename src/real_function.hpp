@@ -6,6 +6,7 @@
 #define REGULA_FALSI_REAL_FUNCTION_HPP
 
 #include "certificate.hpp"
+#include "fast_sign.hpp"
 
 namespace regula_falsi {
 
@@ -48,8 +49,9 @@ inline constexpr long most_starting_bits = 1152;
 // of x, that is x alone.
 Bracket within(double x, double convergence_criteria, double a, double b);
 
-// The four, as certify takes them.
+// The four, and the quick proof, as certify takes them.
 struct RealFunction {
+    Proof quick_proof(const Vicinity& v, const Bracket& last) const { return fast_proof(v, last); }
     Sign sign(double x) const { return proven_sign(x); }
     Bracket around(double x, double convergence_criteria, double a, double b) const {
         return within(x, convergence_criteria, a, b);

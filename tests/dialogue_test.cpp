@@ -294,6 +294,10 @@ TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
 // as trouble; a run that needs no proof never tries to open it, and ends as
 // always.
 TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
+    // A root that the fast path cannot prove: only MPFI's bisection does.
+    const std::string hard = "3.189953560332975e-17 3.189953560281823e-17 0.016 100 0.9\n";
+    const std::string hard_ending =
+        "\nModified Regula Falsi Method used 8 iterations.\nroot is 0.000000";
     const std::string typical = "1 1.5 0.000001 100 0.9\n";
     const std::string typical_ending =
         "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950";
@@ -306,20 +310,27 @@ TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
         std::string errors;
         int status;
     } cases[] = {
-        {missing, typical, typical_ending,
+        {missing, hard, hard_ending,
          opening + missing + ": cannot open shared object file: No such file or directory\n", 2},
         // A library, but without the table.
-        {REGULA_FALSI_WRONG_SINE, typical, typical_ending,
+        {REGULA_FALSI_WRONG_SINE, hard, hard_ending,
          opening + REGULA_FALSI_WRONG_SINE + ": undefined symbol: regula_falsi_proof_table\n", 2},
-        {REGULA_FALSI_OTHER_VERSION_PROOF, typical, typical_ending,
+        {REGULA_FALSI_OTHER_VERSION_PROOF, hard, hard_ending,
          opening + REGULA_FALSI_OTHER_VERSION_PROOF +
              ": it is the proof's library of another version\n",
          2},
+        // The typical root is proven on the fast path, where it is on, without
+        // the library.
+        {missing, typical, typical_ending,
+         regula_falsi::fast_path
+             ? ""
+             : opening + missing + ": cannot open shared object file: No such file or directory\n",
+         regula_falsi::fast_path ? 0 : 2},
         {missing, "1 2 0.000001 100 0.9\n",
          "The function doesn't cross the x-axis in this interval.Root will be set to zero.  "
          "Try again.\nroot is 0.000000",
          "regula-falsi: no root found: f has the same sign at both ends\n", 1},
-        {REGULA_FALSI_PROOF_MODULE, typical, typical_ending, "", 0},
+        {REGULA_FALSI_PROOF_MODULE, hard, hard_ending, "", 0},
     };
     for (const auto& c : cases) {
         MemoryInput in(c.replies);

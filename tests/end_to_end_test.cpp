@@ -683,7 +683,10 @@ TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
     const fs::path program = root / "bin" / "regula-falsi";
     fs::create_directories(program.parent_path());
     fs::copy_file(REGULA_FALSI_PROGRAM, program);
-    const std::string replies = "1 1.5 0.000001 100 0.9";
+    // A root that the fast path cannot prove: only MPFI's bisection does.
+    const std::string replies = "3.189953560332975e-17 3.189953560281823e-17 0.016 100 0.9";
+    const std::string ending =
+        "\nModified Regula Falsi Method used 8 iterations.\nroot is 0.000000";
     Streams copy;
     copy.program = program.c_str();
 
@@ -691,7 +694,7 @@ TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
     const fs::path library =
         (program.parent_path() / REGULA_FALSI_PROOF_LIBRARY).lexically_normal();
     const ProgramRun alone = run_program(replies, copy);
-    EXPECT_EQ(alone.output, piped_prompts() + typical_ending);
+    EXPECT_EQ(alone.output, piped_prompts() + ending);
     EXPECT_EQ(alone.errors, line("the proof's library could not be opened: " + library.string() +
                                  ": cannot open shared object file: No such file or directory"));
     EXPECT_EQ(alone.exit_status, trouble);
@@ -705,7 +708,7 @@ TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
         Streams installed;
         installed.program = started.c_str();
         const ProgramRun run = run_program(replies, installed);
-        EXPECT_EQ(run.output, piped_prompts() + typical_ending) << started;
+        EXPECT_EQ(run.output, piped_prompts() + ending) << started;
         EXPECT_EQ(run.errors, "") << started;
         EXPECT_EQ(run.exit_status, found) << started;
     }

@@ -450,7 +450,8 @@ TEST(Exit, LeavesNoMemoryBehind) {
                                  "--errors-for-leak-kinds=all --error-exitcode=9 "
                                  "--suppressions=" REGULA_FALSI_VALGRIND_SUPPRESSIONS " " +
                                  command.words()[0];
-    const std::string replies = "1 1.5 0.000001 100 0.9";
+    // A root that only MPFI's bisection proves: the proof's library is opened.
+    const std::string replies = "3.189953560332975e-17 3.189953560281823e-17 0.016 100 0.9";
     for (const bool typed : {true, false}) {
         const std::string line = typed ? valgrind : "printf '" + replies + "\\n' | " + valgrind;
         PseudoTerminal terminal({"/bin/sh", "-c", line});

@@ -1,7 +1,7 @@
 # A cross build with Debian's cross compilers, for the architecture whose
 # GNU triplet is REGULA_FALSI_TRIPLET (each cross preset sets it to its own
 # name); cmake/architectures gives that architecture's Debian name,
-# multiarch folder and emulator.
+# multiarch folder, emulator and whether the proof's fast path is on.
 set(CMAKE_SYSTEM_NAME Linux)
 # try_compile reads this file again, in a project of its own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES REGULA_FALSI_TRIPLET)
@@ -15,6 +15,7 @@ foreach(line IN LISTS lines)
     list(GET fields 0 debian_arch)
     list(GET fields 2 multiarch)
     list(GET fields 3 qemu)
+    list(GET fields 4 fast_path)
   endif()
 endforeach()
 if(NOT triplet)
@@ -44,6 +45,11 @@ if(EXISTS ${sysroot})
   set(libraries ${sysroot}/usr/lib/${multiarch})
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -L${libraries} -Wl,-rpath-link,${libraries}")
   string(APPEND CMAKE_SHARED_LINKER_FLAGS_INIT " -L${libraries} -Wl,-rpath-link,${libraries}")
+endif()
+
+# The default of the option; a -D on the command line still wins.
+if(fast_path STREQUAL "off")
+  set(REGULA_FALSI_FAST_PATH OFF CACHE BOOL "Prove signs in binary64 interval arithmetic before MPFI")
 endif()
 
 if(NOT qemu STREQUAL "-")
