@@ -175,8 +175,8 @@ Repeat find_repeat(Function f, double a, double b, double convergence_criteria,
 // Why `solution`, the search of f from a to b with these settings, found
 // no root.  f is evaluated afresh, at the ends as given and at the last
 // estimate; a search that ran to its limit may be run again, to learn
-// whether it repeated itself, which costs at most about a third more than
-// it did, and no more than the part up to the repeat where it repeated.
+// whether it repeated itself: the runs again take at most about 4/3 of its
+// iterations, and where it repeated, about as many as led to the repeat.
 template <class Function>
 Explanation explain_failure(Function f, const Solution& solution, double a, double b,
                             double convergence_criteria, std::int32_t max_iterations,
