@@ -176,7 +176,7 @@ Repeat find_repeat(Function f, double a, double b, double convergence_criteria,
 // no root.  f is evaluated afresh, at the ends as given and at the last
 // estimate; a search that ran to its limit may be run again, to learn
 // whether it repeated itself: the runs again take at most about 4/3 of its
-// iterations, and where it repeated, about as many as led to the repeat.
+// iterations, and where it repeated, a few times as many as led to it.
 template <class Function>
 Explanation explain_failure(Function f, const Solution& solution, double a, double b,
                             double convergence_criteria, std::int32_t max_iterations,
