@@ -138,15 +138,17 @@ struct Repeat {
 template <class Function>
 Repeat find_repeat(Function f, double a, double b, double convergence_criteria,
                    double relaxation_factor, std::int32_t n, const State& next) {
-    Returns returns{next};
-    for (std::int32_t limit = std::min(n, std::int32_t{16});;
-         limit = limit > n / 4 ? n : 4 * limit) {
-        returns.first = returns.second = 0;
+    const auto returns_within = [&](std::int32_t limit) {
+        Returns returns{next};
         search(f, a, b, convergence_criteria, limit, relaxation_factor,
                Watching<Returns>{&returns});
-        if (returns.second != 0 || limit == n) {
-            break;
-        }
+        return returns;
+    };
+    std::int32_t limit = std::min(n, std::int32_t{16});
+    Returns returns = returns_within(limit);
+    while (returns.second == 0 && limit < n) {
+        limit = limit > n / 4 ? n : 4 * limit;
+        returns = returns_within(limit);
     }
     if (returns.first == 0) {
         return {0, 0};

@@ -71,6 +71,10 @@ std::vector<State> states_of(double (*f)(double), double a, double b, double cri
 // So small beside f(1) that the first secant step rounds to b itself.
 double tiny_at_two(double x) { return x < 1.5 ? -1.0 : 1e-300; }
 
+// Convex on [0, 10], so that with a factor of 1 the end at 10 stays, and
+// the estimates creep up on the root of 2 until they stop moving, late.
+double cube_less_two(double x) { return x * x * x - 2.0; }
+
 // A search that repeated itself: its state (both ends and both stored
 // values) comes back after the period from the iteration named on, and not
 // from the one before; no shorter period does.  Found at the limit too,
@@ -93,6 +97,7 @@ TEST(FailureCauses, FindTheFirstIterationAndThePeriodOfARepeat) {
         {test_function, 12326.155319845466, 12326.155319868389, 0.00026011142660930587, 100, 1.0,
          Failure::estimates_stopped_moving, 7, 1},
         {tiny_at_two, 1.0, 2.0, 1e-15, 10, 1.0, Failure::estimates_stopped_moving, 1, 1},
+        {cube_less_two, 0.0, 10.0, 1e-15, 1000, 1.0, Failure::estimates_stopped_moving, 822, 1},
         // Each estimate lands on an end, and the stored values take turns.
         {test_function, 1.0, 1.5, 1e-6, 100, 1e-300, Failure::search_repeated, 2, 2},
         {test_function, 1.0, 1.5, 1e-6, 3, 1e-300, Failure::search_repeated, 2, 2},
@@ -128,6 +133,22 @@ TEST(FailureCauses, FindNoRepeatBeforeItComesBack) {
               Failure::more_iterations_may_reach_it);
     EXPECT_EQ(explained(test_function, 1.0, 1.5, 1e-6, 3, 0.9).failure,
               Failure::more_iterations_may_reach_it);
+}
+
+// Where a search did not repeat itself, learning so takes at most about
+// 4/3 of its iterations: runs again of 16, 64, 256 and 1000 here.
+TEST(FailureCauses, FindNoRepeatAtLittleMoreThanTheCostOfTheSearch) {
+    static long calls = 0;
+    const auto counted = [](double x) {
+        ++calls;
+        return cube_less_two(x);
+    };
+    const Solution s = regula_falsi::search(counted, 0.0, 10.0, 1e-15, 1000, 0.999);
+    calls = 0;
+    const Explanation why =
+        regula_falsi::explain_failure(counted, s, 0.0, 10.0, 1e-15, 1000, 0.999);
+    EXPECT_EQ(why.failure, Failure::more_iterations_may_reach_it);
+    EXPECT_LE(calls, 1336 + 4 * 2 + 10);
 }
 
 // Finding where a long search repeated itself costs about as much as the
