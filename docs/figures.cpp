@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,9 @@
 #include <stdexcept>
 
 #include "certificate.hpp"
-#include "dialogue_text.hpp"  // piped_prompts()
 #include "messages.hpp"
-#include "search.hpp"
 #include "process.hpp"
+#include "search.hpp"
 #include "pseudo_terminal.hpp"
 #include "real_function.hpp"
 #include "six_decimals.hpp"
@@ -327,22 +327,16 @@ std::string architectures(const Args& args) {
 // budget evaluations|pieces|bits|starting-bits|split: how far the proof of a root goes, and
 // where it splits a piece, as the code names them.
 std::string budget(const Args& args) {
-    if (args[0] == "evaluations") {
-        return std::to_string(regula_falsi::proof_evaluations);
+    const std::map<std::string, std::string> named = {
+        {"evaluations", std::to_string(regula_falsi::proof_evaluations)},
+        {"pieces", std::to_string(regula_falsi::proof_open_pieces)},
+        {"bits", std::to_string(regula_falsi::most_bits)},
+        {"starting-bits", std::to_string(regula_falsi::most_starting_bits)},
+        {"split", format("%g", regula_falsi::proof_split)}};
+    if (named.count(args[0]) == 0) {
+        fail("no budget is named " + args[0]);
     }
-    if (args[0] == "pieces") {
-        return std::to_string(regula_falsi::proof_open_pieces);
-    }
-    if (args[0] == "bits") {
-        return std::to_string(regula_falsi::most_bits);
-    }
-    if (args[0] == "starting-bits") {
-        return std::to_string(regula_falsi::most_starting_bits);
-    }
-    if (args[0] == "split") {
-        return format("%g", regula_falsi::proof_split);
-    }
-    fail("no budget is named " + args[0]);
+    return named.at(args[0]);
 }
 
 // domain low|high: the edges of the binary64 numbers at which f is a
@@ -394,29 +388,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
         text.replace(at, from.size(), to);
     }
     return text;
-}
-
-// runs REPLIES...: each line of replies piped in, and what it gives.
-std::string runs(const Args& args) {
-    if (roff) {
-        fail("made for Markdown only");
-    }
-    auto code = [](const std::string& text) { return "`" + text + "`"; };
-    Table t{{"replies", "printed after the prompts", "standard error", "root printed", "status"}};
-    for (const std::string& replies : args) {
-        const ProgramRun run = run_program(replies + "\n");
-        const std::size_t root_at = run.output.rfind("root is ");
-        if (run.output.rfind(piped_prompts(), 0) != 0 || root_at == std::string::npos) {
-            fail("`" + replies + "` gives no whole dialogue: " + run.output);
-        }
-        const std::size_t from = piped_prompts().size();
-        std::string message = replace_all(run.output.substr(from, root_at - from), "\n", "");
-        const std::string errors = run.errors.substr(0, run.errors.find_last_not_of('\n') + 1);
-        t.push_back({code(replies), code(message),
-                     errors.empty() ? "(nothing)" : code(replace_all(errors, "\n", "`<br>`")),
-                     code(run.output.substr(root_at + 8)), std::to_string(run.exit_status)});
-    }
-    return table(t);
 }
 
 // dialogue COMMAND [REPLY...] [-- COMMAND [REPLY...]]...: each command run
@@ -592,7 +563,6 @@ const std::map<std::string, Fragment> fragments = {
     {"domain", {1, domain}},
     {"architectures", {1, architectures}},
     {"budget", {1, budget}},
-    {"runs", {-1, runs}},
     {"dialogue", {-1, dialogue}},
     {"plot-f", {0, plot_f}},
     {"plot-near-zero", {0, near_zero}},

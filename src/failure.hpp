@@ -5,6 +5,8 @@
 #ifndef REGULA_FALSI_FAILURE_HPP
 #define REGULA_FALSI_FAILURE_HPP
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,20 +26,26 @@ enum class Failure {
     f_not_a_number_at_the_estimate,
     estimate_has_the_sign_of_both,
     // The iteration limit:
-    no_step_allowed,           // a limit of 0 or less
-    criteria_not_positive,     // 0 or less, or NaN: no width is below it
-    spacing_above_criteria,    // binary64 numbers are too far apart near the root
-    factor_made_stored_zero,   // a stored value is 0 where f is not
-    estimates_stopped_moving,  // with a factor of 1
+    no_step_allowed,          // a limit of 0 or less
+    criteria_not_positive,    // 0 or less, or NaN: no width is below it
+    spacing_above_criteria,   // binary64 numbers are too far apart near the root
+    factor_made_stored_zero,  // a stored value is 0 where f is not
+    // The search's state at an iteration came back at a later one, so it
+    // would go round for ever: after one iteration, or after `period`.
+    estimates_stopped_moving,
+    search_repeated,
     more_iterations_may_reach_it,
 };
 
 // A cause, and the iteration that it names, where it names one: that of
-// the estimate for the causes of no sign change, the one from which the
-// estimates stood still for estimates_stopped_moving.
+// the estimate for the causes of no sign change, the first iteration of
+// the repeat for a search that repeated itself.
 struct Explanation {
     Failure failure;
     std::int32_t iteration;
+    // How many iterations the repeat takes, for a search that repeated
+    // itself; 0 for the other causes.
+    std::int32_t period = 0;
 };
 
 namespace failure_detail {
@@ -54,54 +62,123 @@ inline double smallest_spacing(double low, double high) {
     return std::nextafter(nearest, std::numeric_limits<double>::infinity()) - nearest;
 }
 
-// Whether the search with a limit of `iterations` starts its last iteration
-// from the ends `last_a` and `last_b`.
-template <class Function>
-bool starts_from(Function f, double a, double b, double convergence_criteria,
-                 std::int32_t iterations, double relaxation_factor, double last_a, double last_b) {
-    const Solution s = search(f, a, b, convergence_criteria, iterations, relaxation_factor);
-    return s.last_a == last_a && s.last_b == last_b;
+// What a search goes on from at the top of an iteration: nothing else
+// (the iteration's index aside, which only the limit looks at) decides what
+// it does next.
+struct State {
+    double a;
+    double b;
+    double fa;
+    double fb;
+};
+
+// Bit for bit, so that two states are the same only where the search goes
+// on from them in exactly the same way.
+inline bool same(const State& p, const State& q) {
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    return bits(p.a) == bits(q.a) && bits(p.b) == bits(q.b) && bits(p.fa) == bits(q.fa) &&
+           bits(p.fb) == bits(q.fb);
 }
 
-// The first iteration that starts from the ends of the last one, when the
-// estimates have stopped moving: with a factor of 1 nothing changes from
-// that iteration on, so every later one starts from those ends too, and no
-// earlier one does.  Found by searching again with smaller limits, doubling
-// and then halving, so that a search that stood still early is found at
-// little cost however long it ran.
-template <class Function>
-std::int32_t first_still_iteration(Function f, double a, double b, double convergence_criteria,
-                                   const Solution& solution, double relaxation_factor) {
-    std::int32_t low = 1;  // the answer is at least this
-    std::int32_t high = solution.iterations;
-    std::int32_t probe = 1;
-    while (probe < high) {
-        if (starts_from(f, a, b, convergence_criteria, probe, relaxation_factor, solution.last_a,
-                        solution.last_b)) {
-            high = probe;
-            break;
-        }
-        low = probe + 1;
-        probe = probe > high / 2 ? high : 2 * probe;
+// Watches a search run again, through a pointer, as the search takes its
+// observer by value.  `Record` takes each iteration's state.
+template <class Record>
+struct Watching {
+    Record* record;
+    void each_iteration(std::int32_t i, double a, double b, double fa, double fb) {
+        record->take(i, State{a, b, fa, fb});
     }
+    void operator()(std::int32_t /*done*/, std::int32_t /*limit*/, double /*relative_width*/) {}
+};
+
+// The first two iterations that start from `state`.
+struct Returns {
+    State state;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    void take(std::int32_t i, const State& s) {
+        if (second == 0 && same(s, state)) {
+            (first == 0 ? first : second) = i;
+        }
+    }
+};
+
+// The states at the top of two iterations.
+struct Snapshots {
+    std::int32_t at[2];
+    State state[2] = {};
+    void take(std::int32_t i, const State& s) {
+        for (int k = 0; k < 2; ++k) {
+            if (i == at[k]) {
+                state[k] = s;
+            }
+        }
+    }
+};
+
+// Where a search repeated itself: from iteration `from` on, its state at
+// every iteration is that of `period` iterations later.  A period of 0: it
+// did not, as far as it went.
+struct Repeat {
+    std::int32_t from;
+    std::int32_t period;
+};
+
+// Whether the search of `solution`, which ran to its limit of n iterations
+// and would have gone on from `next` at iteration n + 1, repeated itself
+// by then.  It did exactly where `next` is the state of an earlier
+// iteration: the search is run again to find the first two iterations with
+// that state (n + 1 the second, where no earlier one is), whose distance is
+// the period.  The first iteration of the repeat lies less than a period
+// before the first of them, as every state of the repeat comes within a
+// period; it is the first whose state comes back a period later, as every
+// later one's does.  Each run takes limits growing fourfold, so that a
+// search that repeated itself early is found at little cost however long
+// it ran.
+template <class Function>
+Repeat find_repeat(Function f, double a, double b, double convergence_criteria,
+                   double relaxation_factor, std::int32_t n, const State& next) {
+    const auto returns_within = [&](std::int32_t limit) {
+        Returns returns{next};
+        search(f, a, b, convergence_criteria, limit, relaxation_factor,
+               Watching<Returns>{&returns});
+        return returns;
+    };
+    std::int32_t limit = std::min(n, std::int32_t{16});
+    Returns returns = returns_within(limit);
+    while (returns.second == 0 && limit < n) {
+        limit = limit > n / 4 ? n : 4 * limit;
+        returns = returns_within(limit);
+    }
+    if (returns.first == 0) {
+        return {0, 0};
+    }
+    // n + 1 - first, without overflowing where n is the largest count.
+    const std::int32_t period =
+        returns.second != 0 ? returns.second - returns.first : n - returns.first + 1;
+    std::int32_t low = std::max(std::int32_t{1}, returns.first - period + 1);
+    std::int32_t high = returns.first;
     while (low < high) {
         const std::int32_t middle = low + (high - low) / 2;
-        if (starts_from(f, a, b, convergence_criteria, middle, relaxation_factor, solution.last_a,
-                        solution.last_b)) {
+        Snapshots snapshots{{middle, middle + period}};
+        search(f, a, b, convergence_criteria, middle + period, relaxation_factor,
+               Watching<Snapshots>{&snapshots});
+        if (same(snapshots.state[0], snapshots.state[1])) {
             high = middle;
         } else {
             low = middle + 1;
         }
     }
-    return high;
+    return {high, period};
 }
 
 }  // namespace failure_detail
 
 // Why `solution`, the search of f from a to b with these settings, found
 // no root.  f is evaluated afresh, at the ends as given and at the last
-// estimate; a search that stood still is run again to learn where it began
-// to, which costs no more than that part of it.
+// estimate; a search that ran to its limit may be run again, to learn
+// whether it repeated itself: the runs again take at most about 4/3 of its
+// iterations, and where it repeated, a few times as many as led to it.
 template <class Function>
 Explanation explain_failure(Function f, const Solution& solution, double a, double b,
                             double convergence_criteria, std::int32_t max_iterations,
@@ -142,28 +219,32 @@ Explanation explain_failure(Function f, const Solution& solution, double a, doub
     if (!factor_in_zero_to_one(relaxation_factor)) {
         return {Failure::factor_outside_zero_to_one, n};
     }
-    const double spacing = failure_detail::smallest_spacing(
-        std::fmin(solution.last_a, solution.last_b), std::fmax(solution.last_a, solution.last_b));
+    // The state that the search would have gone on from after its last
+    // estimate, picked and relaxed as it picks and relaxes them: the limit
+    // stopped it in one of its two steps that go on.  Every later interval
+    // lies within its ends.
+    const double x = solution.last_estimate;
+    const double fx = f(x);
+    const failure_detail::State next =
+        product_is_negative(solution.last_fa, fx)
+            ? failure_detail::State{solution.last_a, x, relaxation_factor * solution.last_fa, fx}
+            : failure_detail::State{x, solution.last_b, fx, relaxation_factor * solution.last_fb};
+    const double spacing =
+        failure_detail::smallest_spacing(std::fmin(next.a, next.b), std::fmax(next.a, next.b));
     if (!has_converged(spacing / std::fabs(b - a), convergence_criteria)) {
         return {Failure::spacing_above_criteria, n};
     }
-    const double f_last_a = f(solution.last_a);
-    const double f_last_b = f(solution.last_b);
-    if ((solution.last_fa == 0.0 && f_last_a != 0.0) ||
-        (solution.last_fb == 0.0 && f_last_b != 0.0)) {
+    if ((solution.last_fa == 0.0 && f(solution.last_a) != 0.0) ||
+        (solution.last_fb == 0.0 && f(solution.last_b) != 0.0)) {
         return {Failure::factor_made_stored_zero, n};
     }
-    if (relaxation_factor == 1.0) {
-        // With a factor of 1 the stored values are f at the ends, so the
-        // end that the last estimate replaced is the one of f's sign there.
-        const double x = solution.last_estimate;
-        const double replaced =
-            product_is_negative(f_last_a, f(x)) ? solution.last_b : solution.last_a;
-        if (x == replaced) {
-            return {Failure::estimates_stopped_moving,
-                    failure_detail::first_still_iteration(f, a, b, convergence_criteria, solution,
-                                                          relaxation_factor)};
-        }
+    const failure_detail::Repeat repeat =
+        failure_detail::find_repeat(f, a, b, convergence_criteria, relaxation_factor, n, next);
+    if (repeat.period == 1) {
+        return {Failure::estimates_stopped_moving, repeat.from, 1};
+    }
+    if (repeat.period > 1) {
+        return {Failure::search_repeated, repeat.from, repeat.period};
     }
     if (!product_is_negative(f(a), f(b))) {
         return {Failure::same_sign_at_both_ends, n};

@@ -253,8 +253,15 @@ Message failure_line(const Explanation& explanation, double convergence_criteria
         break;
     case Failure::estimates_stopped_moving:
         std::snprintf(cause, sizeof cause,
-                      "with a relaxation factor of 1 the estimates stopped moving at iteration %d",
-                      n);
+                      "with a relaxation factor of %.30s the estimates stopped moving at iteration "
+                      "%d",
+                      shortest(relaxation_factor).chars, n);
+        break;
+    case Failure::search_repeated:
+        std::snprintf(cause, sizeof cause,
+                      "with a relaxation factor of %.30s the search repeated itself every %d "
+                      "iterations from iteration %d",
+                      shortest(relaxation_factor).chars, static_cast<int>(explanation.period), n);
         break;
     case Failure::more_iterations_may_reach_it:
         std::snprintf(cause, sizeof cause, "none within %d iterations; more may reach the criteria",

@@ -75,6 +75,16 @@ struct NoProgress {
     void operator()(std::int32_t /*done*/, std::int32_t /*limit*/, double /*relative_width*/) {}
 };
 
+// An observer that also wants the state at the top of every iteration: its
+// index, both ends and both stored values, from which the rest of the search
+// follows.  The explanation of a failure runs a search again with one, to
+// see whether it repeated itself.  Other observers have no each_iteration,
+// and their search compiles to the loop without the call.
+template <class Observer>
+concept watches_each_iteration = requires(Observer& observe, std::int32_t i, double v) {
+    observe.each_iteration(i, v, v, v, v);
+};
+
 // A power of two, and long enough that the call costs nothing beside the
 // iterations: a search runs it in chunks of this many, so each iteration
 // costs what it would without an observer.
@@ -131,6 +141,9 @@ Solution search(Function f, double a, double b, double convergence_criteria,
         const std::int32_t chunk_end =
             max_iterations - i < progress_period ? max_iterations : i + (progress_period - 1);
         for (; i <= chunk_end; ++i) {
+            if constexpr (watches_each_iteration<Observer>) {
+                observe.each_iteration(i, a, b, fa, fb);
+            }
             // Secant estimate through the stored end values, in this exact
             // order of operations.
             const double relative_width = (b - a) / initial_width;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enclosure.hpp"
+#include "sampled.hpp"
 
 namespace {
 
@@ -89,6 +90,10 @@ std::vector<double> points() {
     return xs;
 }
 
+// Every point natively; in a cross build one in 7, a stride prime to the
+// list's groups of 2 and 8, so that the sample meets each kind of point.
+constexpr std::size_t point_stride = cross_build ? 7 : 1;
+
 // Each interval holds the true value of its step, at the precision that the
 // proof starts with and at more, and is narrow: within 2^-40 of it,
 // relative to it or to 1, whichever is larger.
@@ -99,7 +104,9 @@ TEST(Enclosures, HoldTheTrueValueOfEveryStepAtAPoint) {
     mpfr_init2(x, 53);
     mpfr_init2(width, 64);
     mpfr_init2(bound, 64);
-    for (const double point : points()) {
+    const std::vector<double> all = points();
+    for (std::size_t k = 0; k < all.size(); k += point_stride) {
+        const double point = all[k];
         mpfr_set_d(x, point, MPFR_RNDN);
         const Truth truth(x);
         const mpfr_prec_t start = regula_falsi::starting_precision(mpfr_get_exp(x));
@@ -130,8 +137,7 @@ TEST(Enclosures, HoldTheTrueValueOfEveryStepAtAPoint) {
 }
 
 // Over a range of points each interval holds the true value of its step at
-// both ends and in the middle; every other point of the list suffices, and
-// keeps the test quick under an emulator.
+// both ends and in the middle.
 TEST(Enclosures, HoldTheTrueValueOfEveryStepOverARange) {
     mpfr_t low;
     mpfr_t high;
@@ -140,7 +146,7 @@ TEST(Enclosures, HoldTheTrueValueOfEveryStepOverARange) {
     mpfr_init2(high, 53);
     mpfr_init2(middle, 54);
     const std::vector<double> all = points();
-    for (std::size_t k = 0; k < all.size(); k += 2) {
+    for (std::size_t k = 0; k < all.size(); k += point_stride) {
         const double point = all[k];
         const double next = std::nextafter(point, INFINITY);
         if (!std::isfinite(next)) {

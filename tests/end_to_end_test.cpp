@@ -385,6 +385,9 @@ const std::string no_width = "no width is below a convergence criteria of ";
 const std::string too_close =
     "the interval cannot get narrower than the convergence criteria, as binary64 numbers near "
     "the root are farther apart";
+const std::string repeated =
+    "with a relaxation factor of 1e-300 the search repeated itself every 2 iterations from "
+    "iteration 2";
 const std::string stood_still =
     "with a relaxation factor of 1 the estimates stopped moving at "
     "iteration 11";
@@ -435,6 +438,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSearch{"EstimatesStandStillAtTheLimit", "1.5 2 0.000001 11 1", true, stood_still},
         FailedSearch{"EstimatesStillMovingAtTheLimit", "1.5 2 0.000001 10 1", true,
                      "none within 10 iterations; more may reach the criteria"},
+        // The first iteration from which both ends stay: b last moved at
+        // iteration 7, a at 5.
+        FailedSearch{"EstimatesStandStillOnceBothEndsStay",
+                     "12326.155319845466 12326.155319868389 0.00026011142660930587 100 1.0", true,
+                     "with a relaxation factor of 1 the estimates stopped moving at iteration 7"},
+        // Each estimate lands on an end, and the stored values take turns:
+        // iteration 4 starts where iteration 2 did, and the limit of 3 stops
+        // the search on its way there.
+        FailedSearch{"SearchRepeatsItself", "1 1.5 0.000001 100 1e-300", true, repeated},
+        FailedSearch{"SearchRepeatsItselfAtTheLimit", "1 1.5 0.000001 3 1e-300", true, repeated},
+        FailedSearch{"SearchStoppedBeforeItRepeats", "1 1.5 0.000001 2 1e-300", true,
+                     "none within 2 iterations; more may reach the criteria"},
+        // The spacing wins over the limit, judged on the ends that the last
+        // estimate leaves, all above 2: [1.9, 2.2] holds numbers closer.
+        FailedSearch{"SpacingOfTheNextEndsBeforeTheLimit", "1.9 2.2 1e-15 1 0.9", true, too_close},
+        // f has the same sign at both ends, and a sign change between: the
+        // spacing wins over the signs and the limit.
+        FailedSearch{"SpacingBeforeTheSignsAndTheLimit", "1.2 1.9 1e-300 5 0.9", true, too_close},
         FailedSearch{"SameSignAtTheLimit", "1.5 2.2 0.000001 3 0.9", true, same_sign},
         FailedSearch{"MoreMayReachIt", "1 1.5 0.000001 3 0.9", true,
                      "none within 3 iterations; more may reach the criteria"}),

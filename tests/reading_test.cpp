@@ -15,6 +15,7 @@
 
 #include "memory_file.hpp"
 #include "reading.hpp"
+#include "sampled.hpp"
 
 namespace {
 
@@ -263,6 +264,31 @@ CountRead read_with_read_iteration_count(const std::string& input) {
     return {value, in.rest()};
 }
 
+// The strings of `length` characters over `alphabet`, in the order of an
+// odometer: every one natively, and in a cross build one in 17, a stride
+// prime to the size of each alphabet, so that the sample still takes every
+// character at every place.
+constexpr std::size_t string_stride = cross_build ? 17 : 1;
+template <class Check>
+std::size_t for_each_string(const std::string& alphabet, std::size_t length, Check check) {
+    std::size_t total = 1;
+    for (std::size_t i = 0; i < length; ++i) {
+        total *= alphabet.size();
+    }
+    std::size_t compared = 0;
+    for (std::size_t index = 0; index < total; index += string_stride, ++compared) {
+        std::string input(length, alphabet[0]);
+        for (std::size_t i = 0, rest = index; i < length; ++i, rest /= alphabet.size()) {
+            input[i] = alphabet[rest % alphabet.size()];
+        }
+        check(input);
+        if (testing::Test::HasFatalFailure()) {
+            break;
+        }
+    }
+    return compared;
+}
+
 // Every string of up to six characters over an alphabet that takes in each
 // part of the grammar: white space, both signs, digits (leading zeros too),
 // and characters that end or spoil a number.  Six characters stay within
@@ -272,22 +298,13 @@ TEST(IterationCountReading, ConsumesExactlyWhatTheCLibraryConsumes) {
     const std::string alphabet = " \n+-019x.";
     std::size_t compared = 0;
     for (std::size_t length = 0; length <= 6; ++length) {
-        // The string's characters as digits in base alphabet.size(),
-        // counted up like an odometer.
-        std::vector<std::size_t> digits(length, 0);
-        std::string input(length, alphabet[0]);
-        for (bool more = true; more; ++compared) {
+        compared += for_each_string(alphabet, length, [](const std::string& input) {
             ASSERT_EQ(read_with_read_iteration_count(input), read_with_the_c_library(input))
                 << "first string that differs: " << testing::PrintToString(input);
-            more = false;
-            for (std::size_t i = 0; i < length && !more; ++i) {
-                more = ++digits[i] < alphabet.size();
-                digits[i] %= alphabet.size();
-                input[i] = alphabet[digits[i]];
-            }
-        }
+        });
     }
-    EXPECT_EQ(compared, std::size_t{597871}) << "strings of length 0 to 6 over 9 characters";
+    // 1 + 9 + 81 + ... + 9^6 strings, or one in 17 of each length.
+    EXPECT_EQ(compared, cross_build ? std::size_t{35172} : std::size_t{597871});
 }
 
 // What one read of a real did: the bits it stored, or those of `untouched`
@@ -319,21 +336,13 @@ RealRead real_read(const std::string& input, bool with_the_c_library) {
     return {std::bit_cast<std::uint64_t>(value), converted, in.rest()};
 }
 
-// Whether read_real and "%lf" agree on every string of `length` characters
+// Whether read_real and "%lf" agree on the strings of `length` characters
 // over `alphabet`; fails at the first string where they do not.
 void compare_every_string(const std::string& alphabet, std::size_t length) {
-    std::vector<std::size_t> digits(length, 0);
-    std::string input(length, alphabet[0]);
-    for (bool more = true; more;) {
+    for_each_string(alphabet, length, [](const std::string& input) {
         ASSERT_EQ(real_read(input, false), real_read(input, true))
             << "first string that differs: " << testing::PrintToString(input);
-        more = false;
-        for (std::size_t i = 0; i < length && !more; ++i) {
-            more = ++digits[i] < alphabet.size();
-            digits[i] %= alphabet.size();
-            input[i] = alphabet[digits[i]];
-        }
-    }
+    });
 }
 
 // Every string of up to four characters over an alphabet that takes in

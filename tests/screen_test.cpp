@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue_text.hpp"
 #include "memory_file.hpp"
 #include "screen.hpp"
 
@@ -62,9 +63,9 @@ TEST(DialogueWrites, KeepTheFirstErrorThroughLaterWritesAndTheClose) {
         MemoryOutput diagnostics;
         regula_falsi::Screen screen(in.stream(), out.stream(), diagnostics.stream());
         errno = ERANGE;
-        screen.show("Enter value for a>");
+        screen.show(prompt_a);
         EXPECT_EQ(screen.errors().write, c.errors.empty() ? 0 : c.kept) << c.kept;
-        screen.show("Enter value for b>");
+        screen.show(prompt_b);
         errno = ERANGE;
         screen.close_dialogue();
         EXPECT_EQ(screen.errors().write, c.kept) << c.kept;
