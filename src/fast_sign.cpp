@@ -367,17 +367,27 @@ bool fast_fifth_root(double x, Range& root) {
     return false;
 }
 
-bool fast_steps(double x, FastSteps& steps) {
-    if (!(x > 0.0 && x < fast_sign_limit)) {
-        return false;
-    }
-    // x = m 2^e, m an integer below 2^53.
+namespace {
+
+// x = m 2^e, m an integer below 2^53, for a finite x above 0.
+void split(double x, std::uint64_t& m, int& e) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     const auto field = static_cast<int>(bits >> 52);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = field == 0 ? fraction : fraction | std::uint64_t{1} << 52;
-    const int e = field == 0 ? -1074 : field - 1075;
+    m = field == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    e = field == 0 ? -1074 : field - 1075;
+}
+
+}  // namespace
+
+bool fast_steps(double x, FastSteps& steps) {
+    if (!(x > 0.0 && x < fast_sign_limit)) {
+        return false;
+    }
+    std::uint64_t m = 0;
+    int e = 0;
+    split(x, m, e);
 
     const Range point = binary64::point(x);
     steps.cube = point * point * point;
@@ -421,9 +431,88 @@ Sign fast_sign(double x) {
                                     : Sign::undecided;
 }
 
+int fast_phase_points(double x, Sign wanted, double reach, double (&points)[2]) {
+    if (!(x > 0.0 && x < fast_sign_limit) || wanted == Sign::undecided || !(reach > 0.0)) {
+        return 0;
+    }
+    constexpr double pi = 3.141592653589793;
+    constexpr double two_pi = 2.0 * pi;
+    std::uint64_t m = 0;
+    int e = 0;
+    split(x, m, e);
+    // The term that turns faster near x: sin(x^3), whose angle moves by 3x^2
+    // per unit of x, where 3x^4 > 1, and otherwise cos(1/x), moved by
+    // -1/x^2.  Where it is near an extreme, f has its sign: a large x leaves
+    // the quotient below 0.2 in size, a tiny x makes sin(x^3) tiny.
+    const bool cube = 3.0 * x * x * x * x > 1.0;
+    const double value = cube ? x * x * x : 1.0 / x;
+    const double rate = cube ? 3.0 * x * x : -1.0 / (x * x);
+    if (!(std::fabs(rate) * reach >= pi)) {
+        return 0;  // less than a half turn each way: the other points do as well
+    }
+    ReducedAngle angle{{value, value}, 0};
+    if (value > fast_angle_limit &&
+        !(cube ? fast_reduce_cube(m, e, angle) : fast_reduce_reciprocal(m, e, angle))) {
+        return 0;
+    }
+    const bool positive = wanted == Sign::positive;
+    const double target = cube ? (positive ? pi / 2.0 : 3.0 * pi / 2.0) : (positive ? 0.0 : pi);
+    const double phase = angle.quadrant * (pi / 2.0) + 0.5 * (angle.theta.low + angle.theta.high);
+    // How far the angle is to go, forwards, to the extreme: in [0, 2 pi).
+    const double ahead = std::fmod(target - phase + 2.0 * two_pi, two_pi);
+    const double ulp = up(x) - x;
+    const double per_ulp = rate * ulp;
+    int count = 0;
+    auto add = [&](double p) {
+        if (count < 2 && p > 0.0 && p != x && std::fabs(p - x) <= reach) {
+            points[count++] = p;
+        }
+    };
+    if (std::fabs(per_ulp) < two_pi / 64.0) {
+        // Many binary64 numbers to a turn: the extremes ahead and behind, as
+        // the angle's slope places them.
+        add(x + ahead / rate);
+        add(x + (ahead - two_pi) / rate);
+    } else if (std::fabs(per_ulp) < 1e12) {
+        // A turn within a few binary64 numbers: the steps of k ulps (32 at
+        // most, and within reach) whose angle, k per_ulp farther on, lands
+        // nearest the extreme.  per_ulp
+        // is known to far better than a radian.
+        const double step = std::fmod(per_ulp, two_pi);
+        int best[2] = {0, 0};
+        double miss[2] = {two_pi, two_pi};
+        const double room = std::floor(reach / ulp);
+        const int most = room < 32.0 ? static_cast<int>(room) : 32;
+        for (int k = -most; k <= most; ++k) {
+            const double off = std::fmod(std::fabs(std::fmod(k * step - ahead, two_pi)), two_pi);
+            const double distance = off < pi ? off : two_pi - off;
+            if (k != 0 && distance < miss[1]) {
+                const int slot = distance < miss[0] ? 0 : 1;
+                if (slot == 0) {
+                    best[1] = best[0];
+                    miss[1] = miss[0];
+                }
+                best[slot] = k;
+                miss[slot] = distance;
+            }
+        }
+        add(x + best[0] * ulp);
+        add(x + best[1] * ulp);
+    } else {
+        // The angle of a neighbour is past telling: its sign is as good as a
+        // coin's, and two neighbours are two tosses.
+        add(up(x));
+        add(down(x));
+    }
+    return count;
+}
+
 Proof fast_proof(const Vicinity& v, const Bracket& last) {
     if constexpr (fast_path) {
-        return prove_quickly([](double x) { return fast_sign(x); }, v, last);
+        return prove_quickly([](double x) { return fast_sign(x); }, v, last,
+                             [](double x, Sign wanted, double reach, double(&points)[2]) {
+                                 return fast_phase_points(x, wanted, reach, points);
+                             });
     } else {
         return Proof::undecided;
     }

@@ -28,6 +28,14 @@ Proof fast_proof(const Vicinity& v, const Bracket& last);
 // cannot exclude 0 or x lies outside fast_sign_limit: never a guess.
 Sign fast_sign(double x);
 
+// Up to two binary64 points within `reach` of x where the term of f that
+// turns fastest near x (sin(x^3) for a large x, cos(1/x) for a tiny one) is
+// predicted to be near an extreme of the sign `wanted`; none where it turns
+// less than half a turn within reach.  A guess, in plain binary64, that
+// only places points: their signs still have to be proven.  Returns how
+// many it wrote.
+int fast_phase_points(double x, Sign wanted, double reach, double (&points)[2]);
+
 // x^3 is reduced against fast_two_over_pi_words, which hold bits far
 // enough for x below 2^341 (x^3 below 2^1023); 1/x of every positive
 // binary64 number is.

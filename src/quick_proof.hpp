@@ -51,8 +51,15 @@ inline constexpr double quick_spread[] = {-7.0 / 16.0, 7.0 / 16.0, -3.0 / 4.0, 3
 // within; and the points of quick_spread.  `sign(double)` is the fast
 // sign.  root_within once two points shown within have opposite proven
 // signs; undecided otherwise, never no_root_within.
-template <class FastSign>
-Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last) {
+//
+// `phase(x, wanted, d_low, points)`, where given, places up to two points
+// where the real function is likely to have the sign `wanted`: once x and
+// the last ends have shown one sign only, they are tried next.  Where the
+// real function turns many times within the vicinity, the points above
+// can all fall on one sign, however they are spread.
+template <class FastSign, class Phase>
+Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last,
+                    const Phase& phase) {
     const double x = v.x;
     const double d = distance_at_least(v);
     if (!(d > 0.0) || !std::isfinite(x)) {
@@ -61,7 +68,7 @@ Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last
     SignsSeen seen;
     // Every point below at most once: the ends and their steps, x, the two
     // ends of the vicinity and the spread points.
-    constexpr int most = 2 * (1 + quick_steps_past_an_end) + 1 + 2 +
+    constexpr int most = 2 * (1 + quick_steps_past_an_end) + 1 + 2 + 2 +
                          static_cast<int>(sizeof quick_spread / sizeof quick_spread[0]);
     double tried[most];
     int count = 0;
@@ -98,6 +105,16 @@ Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last
     if (decides(x)) {
         return Proof::root_within;
     }
+    if (seen.positive != seen.negative) {
+        double placed[2];
+        const int placed_count =
+            phase(x, seen.positive ? Sign::negative : Sign::positive, d, placed);
+        for (int i = 0; i < placed_count && i < 2; ++i) {
+            if (decides(placed[i])) {
+                return Proof::root_within;
+            }
+        }
+    }
     for (const double direction : {-1.0, 1.0}) {
         double p = x + direction * d;
         for (int step = 0; step < 2 && !shown_within(p, x, d); ++step) {
@@ -113,6 +130,12 @@ Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last
         }
     }
     return Proof::undecided;
+}
+
+// The same, with no points placed by the phase.
+template <class FastSign>
+Proof prove_quickly(const FastSign& sign, const Vicinity& v, const Bracket& last) {
+    return prove_quickly(sign, v, last, [](double, Sign, double, double(&)[2]) { return 0; });
 }
 
 }  // namespace regula_falsi

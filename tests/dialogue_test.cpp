@@ -294,10 +294,10 @@ TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
 // as trouble; a run that needs no proof never tries to open it, and ends as
 // always.
 TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
-    // A root that the fast path cannot prove: only MPFI's bisection does.
-    const std::string hard = "3.189953560332975e-17 3.189953560281823e-17 0.016 100 0.9\n";
+    // A root that the fast path cannot prove: only MPFI does.
+    const std::string hard = "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3\n";
     const std::string hard_ending =
-        "\nModified Regula Falsi Method used 8 iterations.\nroot is 0.000000";
+        "\nModified Regula Falsi Method used 17 iterations.\nroot is 274526711958095.468750";
     const std::string typical = "1 1.5 0.000001 100 0.9\n";
     const std::string typical_ending =
         "\nModified Regula Falsi Method used 8 iterations.\nroot is 1.480950";

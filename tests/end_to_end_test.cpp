@@ -704,10 +704,10 @@ TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
     const fs::path program = root / "bin" / "regula-falsi";
     fs::create_directories(program.parent_path());
     fs::copy_file(REGULA_FALSI_PROGRAM, program);
-    // A root that the fast path cannot prove: only MPFI's bisection does.
-    const std::string replies = "3.189953560332975e-17 3.189953560281823e-17 0.016 100 0.9";
+    // A root that the fast path cannot prove: only MPFI does.
+    const std::string replies = "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3";
     const std::string ending =
-        "\nModified Regula Falsi Method used 8 iterations.\nroot is 0.000000";
+        "\nModified Regula Falsi Method used 17 iterations.\nroot is 274526711958095.468750";
     Streams copy;
     copy.program = program.c_str();
 

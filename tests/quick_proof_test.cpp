@@ -249,3 +249,59 @@ TEST(QuickProofCertify, LeavesEveryStatusTheMpfiProofDecides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where cos(1/x) turns every few binary64 numbers, the last ends, x and the
+// spread points of a vicinity can all fall on one sign; the points that
+// the phase places near an extreme of the other sign find it.  Each point
+// placed lies within reach, and is no guess about the sign: only the fast
+// sign counts.
+TEST(QuickProofPhase, PlacesPointsOfTheOtherSignWhereTheFunctionTurnsFast) {
+    const struct {
+        double a;
+        double b;
+        double criteria;
+        double relaxation;
+    } cases[] = {
+        {3.189953560332975e-17, 3.189953560281823e-17, 0.016, 0.9},  // 1/x: a turn in 14 ulps
+        {2.3131800606023226e-253, 2.313180063923759e-253, 0.00029, 0.5},
+        {320053.9885645603, 320053.9885644707, 0.021, 1.0},  // x^3: many ulps to a turn
+    };
+    for (const auto& c : cases) {
+        const regula_falsi::Solution s =
+            regula_falsi::solve(c.a, c.b, c.criteria, 1000, c.relaxation);
+        const Vicinity v{s.root, c.criteria, c.a, c.b};
+        const double reach = regula_falsi::distance_at_least(v);
+        for (const Sign wanted : {Sign::negative, Sign::positive}) {
+            double points[2];
+            const int count = regula_falsi::fast_phase_points(s.root, wanted, reach, points);
+            int found = 0;
+            for (int i = 0; i < count; ++i) {
+                EXPECT_TRUE(regula_falsi::shown_within(points[i], s.root, reach)) << c.a;
+                found += regula_falsi::fast_sign(points[i]) == wanted ? 1 : 0;
+            }
+            EXPECT_GE(found, 1) << c.a << " wanted " << static_cast<int>(wanted);
+        }
+    }
+    // The first decides only with them: all its other points share a sign.
+    const regula_falsi::Solution s =
+        regula_falsi::solve(cases[0].a, cases[0].b, cases[0].criteria, 100, cases[0].relaxation);
+    const Vicinity v{s.root, cases[0].criteria, cases[0].a, cases[0].b};
+    const Bracket last{std::fmin(s.last_a, s.last_b), std::fmax(s.last_a, s.last_b)};
+    const auto sign = [](double x) { return regula_falsi::fast_sign(x); };
+    EXPECT_EQ(regula_falsi::prove_quickly(sign, v, last), Proof::undecided);
+    EXPECT_EQ(regula_falsi::fast_proof(v, last), Proof::root_within);
+}
+
+// Nothing is placed where the function turns less than half a turn within
+// reach, nor for a point outside the fast path's range.
+TEST(QuickProofPhase, PlacesNothingWhereNothingTurnsFast) {
+    double points[2];
+    EXPECT_EQ(regula_falsi::fast_phase_points(1.0, Sign::negative, 0x1p-10, points), 0);
+    EXPECT_EQ(regula_falsi::fast_phase_points(1e200, Sign::negative, 1e190, points), 0);
+    EXPECT_EQ(regula_falsi::fast_phase_points(-1.0, Sign::negative, 1.0, points), 0);
+    EXPECT_EQ(regula_falsi::fast_phase_points(1e-5, Sign::undecided, 1e-8, points), 0);
+}
+
+}  // namespace

@@ -450,8 +450,8 @@ TEST(Exit, LeavesNoMemoryBehind) {
                                  "--errors-for-leak-kinds=all --error-exitcode=9 "
                                  "--suppressions=" REGULA_FALSI_VALGRIND_SUPPRESSIONS " " +
                                  command.words()[0];
-    // A root that only MPFI's bisection proves: the proof's library is opened.
-    const std::string replies = "3.189953560332975e-17 3.189953560281823e-17 0.016 100 0.9";
+    // A root that only MPFI proves: the proof's library is opened.
+    const std::string replies = "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3";
     for (const bool typed : {true, false}) {
         const std::string line = typed ? valgrind : "printf '" + replies + "\\n' | " + valgrind;
         PseudoTerminal terminal({"/bin/sh", "-c", line});
