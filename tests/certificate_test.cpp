@@ -102,6 +102,10 @@ struct KnownSigns {
         const Sign low = sign_at(v, t0);
         return low == sign_at(v, t1) ? low : Sign::undecided;
     }
+    static int phase_points(const regula_falsi::Vicinity& /*v*/,
+                            double (&/*t*/)[regula_falsi::proof_phase_points]) {
+        return 0;
+    }
 };
 
 const Polynomial exact_square_minus_two{2, 2.0};

@@ -72,6 +72,10 @@ struct Known {
         ++bisection_evaluations;
         return t0 < no_value_below || zero_in(t0, t1) ? Sign::undecided : at(t0);
     }
+    static int phase_points(const regula_falsi::Vicinity& /*v*/,
+                            double (&/*t*/)[regula_falsi::proof_phase_points]) {
+        return 0;
+    }
 };
 
 Known crossing(std::vector<double> crossings) {
@@ -161,8 +165,8 @@ TEST(Proofs, SpendTheWholeBudgetBeforeGivingUp) {
     EXPECT_EQ(regula_falsi::prove(real, vicinity, {point(-0.25), point(0.25)},
                                   {point(-0.75), point(0.75)}),
               Proof::undecided);
-    // The two exact ends, then every evaluation of the bisection.
-    EXPECT_EQ(real.bisection_evaluations, 2 + budget);
+    // Every evaluation counts, the first points included.
+    EXPECT_EQ(real.evaluations, 160);
 }
 
 // Where d = 0 (criteria 0, or equal ends) or is below 0, x is the only
