@@ -9,6 +9,8 @@
 
 #include "certificate.hpp"
 #include "real_function.hpp"
+#include "support/proof_properties.hpp"
+#include "support/sampled.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -325,6 +327,25 @@ TEST(Certificates, ProveNoRootFartherThanTheDistancePromised) {
     EXPECT_TRUE(regula_falsi::certify(square_minus_two, KnownSigns{exact_square_minus_two}, near, a,
                                       b, criteria, 0.9)
                     .proven);
+}
+
+// The same promise on random converged searches whose last two ends, in
+// either order, bracket a crossing of a function known exactly, some of
+// them and the crossing farther from the root than the distance promised,
+// with the ends given in either order too.
+TEST(Certificates, KeepTheirPromiseOnRandomSearches) {
+    const auto certify = [](auto f, const proof_properties::Model& m,
+                            const regula_falsi::Solution& s, double a, double b, double criteria,
+                            double factor) {
+        return regula_falsi::certify(f, m, s, a, b, criteria, factor);
+    };
+    for (const std::uint64_t seed : {1U, 2U}) {
+        const proof_properties::Findings found =
+            proof_properties::check_certificates(certify, seed, sampled(10000));
+        EXPECT_EQ(found.broken, 0) << found.first_broken;
+        EXPECT_GT(found.root_within, 0);
+        EXPECT_GT(found.no_root_within, 0);
+    }
 }
 
 }  // namespace
