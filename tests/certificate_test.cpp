@@ -348,4 +348,44 @@ TEST(Certificates, KeepTheirPromiseOnRandomSearches) {
     }
 }
 
+// Searches on the program's own f whose roots the real f vouches for:
+// where every point fixed in t had one sign, the vicinity holding 3.7e8
+// turns of sin(x^3) and 1e10 of cos(1/x); a vicinity from below 0 to
+// 1.9e315, whose roots near 0.2 lie fifteen decades below x; and one
+// beside a root that a proof looking at a piece's one end would miss.
+struct Dialogue {
+    const char* name;
+    double a;
+    double b;
+    double convergence_criteria;
+    std::int32_t max_iterations;
+    double relaxation_factor;
+};
+
+void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }
+
+class ProvenDialogues : public testing::TestWithParam<Dialogue> {};
+
+TEST_P(ProvenDialogues, AreProvenOnTheRealF) {
+    const Dialogue& d = GetParam();
+    const regula_falsi::Solution s = regula_falsi::search(
+        test_function, d.a, d.b, d.convergence_criteria, d.max_iterations, d.relaxation_factor);
+    const regula_falsi::Certificate k =
+        regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s, d.a, d.b,
+                              d.convergence_criteria, d.relaxation_factor);
+    EXPECT_TRUE(k.proven) << static_cast<int>(k.cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, ProvenDialogues,
+    testing::Values(Dialogue{"ManyTurnsOfTheCube", 62527170.32231592, 62527170.3223161,
+                             0.5307665181689584, 200, 0.9},
+                    Dialogue{"ManyTurnsOfTheReciprocal", 1.737653168886656e-25,
+                             1.7376531688866581e-25, 0.6777749901716208, 200, 0.5},
+                    Dialogue{"FifteenDecades", 0.1840396806551924, 1921144526130729.0, 1e+300, 100,
+                             0.5},
+                    Dialogue{"BesideARoot", 1.6539143599292028e-18, 1.6539144094296904e-18,
+                             0.013430888941648728, 100, 1.0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -272,8 +272,8 @@ int true_sign(mpfr_srcptr x) {
 // enough to hold it, and the root in its terms, found here by bisection.
 struct RootCase {
     const char* name;
-    double start;  // the root sought is the first that a scan up from here meets
-    double step;   // of the scan: below the spacing of the roots there
+    double start;     // the root sought is the first that a scan up from here meets
+    double step;      // of the scan: below the spacing of the roots there
     double distance;  // d, about; it must reach the root from x
     double piece;     // a width of pieces that no other root comes near
     // An offset from the root at which f lies below what the first bits
@@ -410,12 +410,85 @@ TEST_P(Vicinities, GiveTheSignAtTheVeryPoint) {
 // a point within 1e-50 of a root, which more bits would need, is beyond
 // what x + t * d with a binary64 t can place, and the vicinity holds many
 // roots.
+INSTANTIATE_TEST_SUITE_P(Roots, Vicinities,
+                         testing::Values(RootCase{"NearOne", 1.48, 1e-4, 1e-13, 1e-14, 1e-25},
+                                         RootCase{"WhereXCubedTurnsFast", 1322.5363771338, 1e-8,
+                                                  1e-10, 1e-11, 1e-26},
+                                         RootCase{"WhereOneOverXTurnsFast", 7.4613949800189e-19,
+                                                  1e-37, 1e-33, 1e-37, 0.0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The points placed by the phase: each within the vicinity, at a point
+// where the term that turns fastest, sin(x^3) from 1 up and cos(1/x)
+// below, is within 1% of +-1, with the signs of two neighbours opposite;
+// none where that term turns less than a turn across the vicinity.
+struct PhaseCase {
+    const char* name;
+    regula_falsi::Vicinity v;
+    int points;
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+
+class PhasePoints : public testing::TestWithParam<PhaseCase> {};
+
+TEST_P(PhasePoints, LieAtTheExtremesOfTheFastestTurn) {
+    const PhaseCase& c = GetParam();
+    double t[regula_falsi::proof_phase_points];
+    const int n = regula_falsi::proven_phase_points(c.v, t);
+    ASSERT_EQ(n, c.points);
+    mpfr_t p;
+    mpfr_t term;
+    mpfr_inits2(truth_bits, p, term, static_cast<mpfr_ptr>(nullptr));
+    int signs[regula_falsi::proof_phase_points] = {};
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LE(std::fabs(t[i]), 1.0);
+        mpfr_set_d(p, c.v.b, MPFR_RNDN);
+        mpfr_sub_d(p, p, c.v.a, MPFR_RNDN);
+        mpfr_abs(p, p, MPFR_RNDN);
+        mpfr_mul_d(p, p, c.v.convergence_criteria, MPFR_RNDN);
+        mpfr_mul_d(p, p, t[i], MPFR_RNDN);
+        mpfr_add_d(p, p, c.v.x, MPFR_RNDN);
+        if (c.v.x >= 1.0) {
+            mpfr_pow_ui(term, p, 3, MPFR_RNDN);
+            mpfr_sin(term, term, MPFR_RNDN);
+        } else {
+            mpfr_ui_div(term, 1, p, MPFR_RNDN);
+            mpfr_cos(term, term, MPFR_RNDN);
+        }
+        EXPECT_GT(std::fabs(mpfr_get_d(term, MPFR_RNDN)), 0.99) << "point " << i;
+        signs[i] = mpfr_sgn(term);
+        // The proof then shows the sign of f there to be that of the term.
+        EXPECT_EQ(regula_falsi::proven_sign_at(c.v, t[i]),
+                  signs[i] > 0 ? Sign::positive : Sign::negative)
+            << "point " << i;
+    }
+    if (n >= 2) {
+        EXPECT_NE(signs[0], signs[1]);
+    }
+    mpfr_clears(p, term, static_cast<mpfr_ptr>(nullptr));
+}
+
+// The vicinities of two roots where points fixed in t all showed one sign
+// (3.7e8 turns of sin(x^3), 1e10 of cos(1/x)); one of 1/x from 2 to about
+// 50, 15 turns; and ones where the fast term turns too little.
 INSTANTIATE_TEST_SUITE_P(
-    Roots, Vicinities,
-    testing::Values(RootCase{"NearOne", 1.48, 1e-4, 1e-13, 1e-14, 1e-25},
-                    RootCase{"WhereXCubedTurnsFast", 1322.5363771338, 1e-8, 1e-10, 1e-11, 1e-26},
-                    RootCase{"WhereOneOverXTurnsFast", 7.4613949800189e-19, 1e-37, 1e-33, 1e-37,
-                             0.0}),
+    Vicinities, PhasePoints,
+    testing::Values(PhaseCase{"ManyTurnsOfTheCube",
+                              {62527170.32231596, 0.5307665181689584, 62527170.32231592,
+                               62527170.3223161},
+                              4},
+                    PhaseCase{"ManyTurnsOfTheReciprocal",
+                              {1.737653168886657e-25, 0.6777749901716208, 1.737653168886656e-25,
+                               1.7376531688866581e-25},
+                              4},
+                    // k = 0 has no extreme: 1/x = 0 lies at no x.
+                    PhaseCase{"FifteenTurnsOfTheReciprocal", {0.26, 0.24, 0.0, 1.0}, 3},
+                    PhaseCase{"LessThanATurnOfTheCube", {1.5, 1e-6, 1.0, 2.0}, 0},
+                    // [1.3, 1.7] holds one extreme, at 1.676.
+                    PhaseCase{"OneExtremeOfTheCube", {1.5, 0.2, 1.0, 2.0}, 0},
+                    PhaseCase{"LessThanATurnOfTheReciprocal", {0.3, 1e-3, 0.0, 1.0}, 0},
+                    PhaseCase{"NoDistance", {1.5, 0.0, 1.0, 2.0}, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
