@@ -103,6 +103,13 @@ inline constexpr int proof_phase_points = 4;
 // is tried at, each way.
 inline constexpr int proof_scale_steps = 24;
 
+// Where a piece is split: a little off its middle, so that the points
+// tried never form an evenly spaced grid.  Where the real function turns
+// hundreds of times within the vicinity, at a pace that a grid's spacing is
+// nearly a multiple of, every point of the grid can have one sign; 7/16
+// keeps each t exact in binary64 for a dozen levels and more.  (A count of
+// turns can alias any sequence fixed in t, this one too: the points placed
+// by the phase are what no count can.)
 inline constexpr double proof_split = 7.0 / 16.0;
 
 // Whether a search's root can be promised to the user: whether it is
@@ -177,7 +184,8 @@ public:
     // Whether both signs have been seen once it is noted.
     bool at(double x) { return sign(x) != Sign::undecided && both(); }
     bool at_t(double t) { return sign_at(t) != Sign::undecided && both(); }
-    // The sign over a piece where one is proven, noted as seen.
+    // The sign over a piece where one is proven, noted as seen; the
+    // bisection asks for it only while the budget lasts.
     Sign over(double t0, double t1) { return note(real_.sign_over(v_, t0, t1)); }
     bool both() const { return seen_.positive && seen_.negative; }
 
