@@ -138,6 +138,9 @@ TEST(ProvenSigns, GiveBackAllTheirMemory) {
             static_cast<void>(regula_falsi::proven_sign_at(v, -1.0));
             static_cast<void>(regula_falsi::proven_sign_over(v, -1.0, 0.0));
         }
+        double t[regula_falsi::proof_phase_points];
+        static_cast<void>(regula_falsi::proven_phase_points({1e10, 0.1, 0.0, 1.0}, t));
+        static_cast<void>(regula_falsi::proven_phase_points({1e-10, 0.1, 0.0, 1e-10}, t));
     };
     // MPFR keeps the allocation functions that it first saw until told to
     // forget them.
@@ -234,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                0.0,
                0.25,
                {0x0.000000000000ep-1022, 0x0.0000000000012p-1022}},
+        // Below 0, rounding down is not rounding towards 0.
+        Within{"BelowZero", -1.0, 0.1, 0.0, 1.0, {-0x1.1999999999999p+0, -0x1.ccccccccccccdp-1}},
         Within{"CriteriaZero", 1.25, 0.0, 1.0, 1.5, {1.25, 1.25}},
         Within{"CriteriaNegative", 1.25, -1.0, 1.0, 1.5, {1.25, 1.25}},
         Within{"CriteriaNotANumber", 1.25, nan, 1.0, 1.5, {1.25, 1.25}},
@@ -488,7 +493,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // [1.3, 1.7] holds one extreme, at 1.676.
                     PhaseCase{"OneExtremeOfTheCube", {1.5, 0.2, 1.0, 2.0}, 0},
                     PhaseCase{"LessThanATurnOfTheReciprocal", {0.3, 1e-3, 0.0, 1.0}, 0},
-                    PhaseCase{"NoDistance", {1.5, 0.0, 1.0, 2.0}, 0}),
+                    PhaseCase{"NoDistance", {1.5, 0.0, 1.0, 2.0}, 0},
+                    // Where the real f has no value.
+                    PhaseCase{"NoValueAtX", {-1.5, 1.0, 1.0, 2.0}, 0},
+                    PhaseCase{"InfiniteX", {INFINITY, 1.0, 1.0, 2.0}, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
