@@ -205,6 +205,21 @@ TEST(Proofs, KeepTheirPromisesOnRandomFunctions) {
     }
 }
 
+// A vicinity from below 0 to 2^30 around x = 1, where no enclosure
+// excludes 0 and the only change of sign lies around x * 2^-24, or x *
+// 2^24: the points at the scale of x reach it, 24 steps each way.
+TEST(Proofs, ReachTheScaleOfXItself) {
+    for (const double scale : {0x1p-24, 0x1p24}) {
+        proof_properties::Model m;
+        m.positive_only = true;
+        m.crossings = {0.9 * scale, 1.1 * scale};
+        m.rough = {{-0x1p31, 0x1p31}};
+        const Vicinity v{1.0, 0x1p30, 0.0, 1.0};
+        const Bracket binary64 = m.around(v.x, v.convergence_criteria, v.a, v.b);
+        EXPECT_EQ(regula_falsi::prove(m, v, binary64, binary64), Proof::root_within) << scale;
+    }
+}
+
 // A proof that cannot decide spends its whole budget first.
 TEST(Proofs, SpendTheWholeBudgetBeforeGivingUp) {
     const Known real = touching(0.3);
