@@ -329,6 +329,18 @@ TEST(Certificates, ProveNoRootFartherThanTheDistancePromised) {
                     .proven);
 }
 
+// A last end where f is exactly 0 brackets a root as much as a change of
+// sign does, whichever of the two it is.
+TEST(Certificates, TakeAnExactZeroAtALastEndForABracket) {
+    for (const bool zero_last : {true, false}) {
+        const regula_falsi::Solution s{0.9, Outcome::converged, 3, zero_last ? 0.5 : 1.0,
+                                       zero_last ? 1.0 : 0.5};
+        const regula_falsi::Certificate k =
+            regula_falsi::certify(minus_one, KnownSigns{exact_minus_one}, s, 0.0, 2.0, 0.25, 0.9);
+        EXPECT_TRUE(k.proven) << zero_last;
+    }
+}
+
 // The same promise on random converged searches whose last two ends, in
 // either order, bracket a crossing of a function known exactly, some of
 // them and the crossing farther from the root than the distance promised,

@@ -218,6 +218,13 @@ TEST(Proofs, ReachTheScaleOfXItself) {
         const Bracket binary64 = m.around(v.x, v.convergence_criteria, v.a, v.b);
         EXPECT_EQ(regula_falsi::prove(m, v, binary64, binary64), Proof::root_within) << scale;
     }
+    // From 0.01 to 1.99: x * 2 lies beyond it, x * 2^-6 still in it.
+    proof_properties::Model m;
+    m.crossings = {0.9999 * 0x1p-6, 1.0001 * 0x1p-6};
+    m.rough = {{-1.0, 3.0}};
+    const Vicinity v{1.0, 0.99, 0.0, 1.0};
+    const Bracket binary64 = m.around(v.x, v.convergence_criteria, v.a, v.b);
+    EXPECT_EQ(regula_falsi::prove(m, v, binary64, binary64), Proof::root_within);
 }
 
 // A proof that cannot decide spends its whole budget first.
