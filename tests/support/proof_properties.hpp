@@ -24,10 +24,10 @@ using regula_falsi::Sign;
 using regula_falsi::Vicinity;
 
 // Enough bits that every point x + t * d that the cases below make is
-// exact: x lies within 2^-20 and 2^21, d below 2^25 times x, and the
-// lowest bits of x, t, criteria and |b - a| lie above 2^-75, 2^-120,
-// 2^-85 and 2^-105, so that x + t * d needs fewer than 400.  A model
-// notes any rounding in `inexact`.
+// exact: x lies within 2^-20 and 2^21 and d below 2^26 times x, and the
+// lowest bits of x, t, criteria and |b - a| lie well above 2^-200, so
+// that x + t * d needs fewer than 400.  A model notes any rounding in
+// `inexact`, and the checks below fail on it.
 constexpr mpfr_prec_t bits = 640;
 
 // A real function of x known exactly: positive below its first crossing,
