@@ -82,23 +82,34 @@ enum class Proof {
     undecided,       // neither, within the budget below
 };
 
-// The budget of the bisection: how many signs at points and enclosures
-// over pieces it may evaluate, and how many pieces it may keep open at
-// once.  Each evaluation costs from tens of thousands of instructions (x
-// near 1) to about a million (x near 1e-300 or 1e100, where x^3 or 1/x
-// need more than a thousand bits), so that no proof costs more than about
-// a hundred million.  It is spent level by level, so that its points are
-// spread over the whole vicinity first: where the real function turns
-// faster than binary64 numbers are spaced, the sign at any one point is a
-// coin toss, and a few dozen points find a change of sign.
+// The budget of the proof: how many signs at points and enclosures over
+// pieces it may evaluate in all, its first points included, and how many
+// pieces its bisection may keep open at once.  Each evaluation costs from
+// tens of thousands of instructions (x near 1) to about a million (x near
+// 1e-300 or 1e100, where x^3 or 1/x need more than a thousand bits), so
+// that no proof costs more than about a hundred million.  The bisection
+// spends it level by level, so that its points are spread over the whole
+// vicinity first: where the real function turns faster than binary64
+// numbers are spaced, the sign at any one point is a coin toss, and a few
+// dozen points find a change of sign.
 inline constexpr int proof_evaluations = 160;
 inline constexpr int proof_open_pieces = 64;
+
+// The most points that the real function places by the phase of its
+// fastest-turning term (phase_points, below).
+inline constexpr int proof_phase_points = 4;
+
+// The most points x * 2^k and x * 2^-k that a vicinity far wider than x
+// is tried at, each way.
+inline constexpr int proof_scale_steps = 24;
 
 // Where a piece is split: a little off its middle, so that the points
 // tried never form an evenly spaced grid.  Where the real function turns
 // hundreds of times within the vicinity, at a pace that a grid's spacing is
 // nearly a multiple of, every point of the grid can have one sign; 7/16
-// keeps each t exact in binary64 for a dozen levels and more.
+// keeps each t exact in binary64 for a dozen levels and more.  (A count of
+// turns can alias any sequence fixed in t, this one too: the points placed
+// by the phase are what no count can.)
 inline constexpr double proof_split = 7.0 / 16.0;
 
 // Whether a search's root can be promised to the user: whether it is
@@ -130,7 +141,10 @@ inline constexpr double proof_split = 7.0 / 16.0;
 // the highest of them; `Sign sign_at(const Vicinity&, double t)`, the
 // proven sign at the exact point x + t * d; and `Sign sign_over(const
 // Vicinity&, double t0, double t1)`, the sign proven at once for every
-// point from x + t0 * d to x + t1 * d, where one is.
+// point from x + t0 * d to x + t1 * d, where one is; and `int
+// phase_points(const Vicinity&, double (&t)[proof_phase_points])`, which
+// computes no sign but places up to that many points x + t * d where its
+// fastest-turning part is near its extremes, and says how many.
 struct Certificate {
     bool proven = false;
     Doubt doubt = Doubt::none;  // for a success that is not proven
@@ -156,6 +170,38 @@ struct Piece {
     double t1;
 };
 
+// The evaluations that a proof has spent, and the signs that they showed.
+template <class RealFunction>
+class Evaluations {
+public:
+    Evaluations(const RealFunction& real, const Vicinity& v) : real_(real), v_(v) {}
+
+    bool spent() const { return count_ == proof_evaluations; }
+    // The proven sign at the binary64 x, or at x + t * d, noted as seen;
+    // undecided, without evaluating, once the budget is spent.
+    Sign sign(double x) { return spent() ? Sign::undecided : note(real_.sign(x)); }
+    Sign sign_at(double t) { return spent() ? Sign::undecided : note(real_.sign_at(v_, t)); }
+    // Whether both signs have been seen once it is noted.
+    bool at(double x) { return sign(x) != Sign::undecided && both(); }
+    bool at_t(double t) { return sign_at(t) != Sign::undecided && both(); }
+    // The sign over a piece where one is proven, noted as seen; the
+    // bisection asks for it only while the budget lasts.
+    Sign over(double t0, double t1) { return note(real_.sign_over(v_, t0, t1)); }
+    bool both() const { return seen_.positive && seen_.negative; }
+
+private:
+    Sign note(Sign sign) {
+        ++count_;
+        seen_.add(sign);
+        return sign;
+    }
+
+    const RealFunction& real_;
+    const Vicinity& v_;
+    SignsSeen seen_;
+    int count_ = 0;
+};
+
 // Looks for two points of the vicinity of x at which the real function has
 // opposite proven signs, or shows that it is 0 at none of its points, in
 // this order, stopping at the first that decides:
@@ -163,24 +209,37 @@ struct Piece {
 //      search, the last two ends, cut down to the vicinity;
 //   2. x itself and the binary64 ends of the vicinity, `binary64`;
 //   3. the exact ends x - d and x + d;
-//   4. a bisection of [x - d, x + d]: a piece whose enclosure excludes 0
+//   4. the points that the real function places by the phase of its
+//      fastest-turning part, which no count of its turns can alias;
+//   5. where the vicinity reaches far beyond x, the binary64 points x * 2^k
+//      and x * 2^-k within it, which reach the scale of x itself, however
+//      many decades d spans;
+//   6. a bisection of [x - d, x + d]: a piece whose enclosure excludes 0
 //      holds no root and is dropped; any other is split near its middle,
 //      whose sign is compared with those already seen.  It ends when both
 //      signs have been seen, when every piece is dropped, or when the budget
 //      is spent.
-// Where d is 0 or below (or the vicinity holds no binary64 number but x),
-// x is the only point, and a proven sign there shows that it is no root.
+// Every evaluation of the real function counts against the budget.  Where
+// d is 0 or below (or the vicinity holds no binary64 number but x), x is
+// the only point, and a proven sign there shows that it is no root.
 template <class RealFunction>
 Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
             const Bracket& binary64) {
-    SignsSeen seen;
-    if (seen.add(real.sign(first.low)) || seen.add(real.sign(first.high))) {
-        return Proof::root_within;
-    }
-    const double points[] = {v.x, binary64.low, binary64.high};
-    for (const double point : points) {
-        if (point != first.low && point != first.high && seen.add(real.sign(point))) {
-            return Proof::root_within;
+    Evaluations<RealFunction> e(real, v);
+    // Each point once, the sign at x kept for a vicinity of x alone.
+    const double points[] = {first.low, first.high, v.x, binary64.low, binary64.high};
+    Sign at_x = Sign::undecided;
+    for (int i = 0; i < 5; ++i) {
+        bool tried = false;
+        for (int j = 0; j < i; ++j) {
+            tried = tried || points[j] == points[i];
+        }
+        if (!tried) {
+            const Sign sign = e.sign(points[i]);
+            at_x = points[i] == v.x ? sign : at_x;
+            if (e.both()) {
+                return Proof::root_within;
+            }
         }
     }
     const double c = v.convergence_criteria;
@@ -190,11 +249,34 @@ Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
         // Only x itself, where d is 0 or below; nothing to bisect where it is
         // infinite or not a number.
         const bool point_only = std::isfinite(c) && std::isfinite(v.a) && std::isfinite(v.b);
-        return point_only && real.sign(v.x) != Sign::undecided ? Proof::no_root_within
-                                                               : Proof::undecided;
+        return point_only && at_x != Sign::undecided ? Proof::no_root_within : Proof::undecided;
     }
-    if (seen.add(real.sign_at(v, -1.0)) || seen.add(real.sign_at(v, 1.0))) {
+    if (e.at_t(-1.0) || e.at_t(1.0)) {
         return Proof::root_within;
+    }
+
+    double phase[proof_phase_points];
+    const int placed = real.phase_points(v, phase);
+    for (int i = 0; i < placed && i < proof_phase_points; ++i) {
+        // Only points of the vicinity count.
+        if (-1.0 <= phase[i] && phase[i] <= 1.0 && e.at_t(phase[i])) {
+            return Proof::root_within;
+        }
+    }
+
+    // binary64 holds only points within d of x, so every point tried here
+    // lies in the vicinity.
+    for (int k = 1; k <= proof_scale_steps; ++k) {
+        const double below = std::ldexp(v.x, -k);
+        const double above = std::ldexp(v.x, k);
+        const bool tries_below = below > 0.0 && binary64.low <= below;
+        const bool tries_above = std::isfinite(above) && above <= binary64.high;
+        if (!tries_below && !tries_above) {
+            break;
+        }
+        if ((tries_below && e.at(below)) || (tries_above && e.at(above))) {
+            return Proof::root_within;
+        }
     }
 
     // Level by level, each piece split in two.
@@ -202,29 +284,25 @@ Proof prove(const RealFunction& real, const Vicinity& v, const Bracket& first,
     int open = 2;
     pieces[0][0] = {-1.0, 0.0};
     pieces[0][1] = {0.0, 1.0};
-    int evaluations = 0;
     for (int level = 0; open > 0; level ^= 1) {
         int next = 0;
         for (int i = 0; i < open; ++i) {
             const Piece piece = pieces[level][i];
-            if (evaluations == proof_evaluations) {
+            if (e.spent()) {
                 return Proof::undecided;
             }
-            ++evaluations;
-            const Sign over = real.sign_over(v, piece.t0, piece.t1);
-            if (over != Sign::undecided) {
-                if (seen.add(over)) {
+            if (e.over(piece.t0, piece.t1) != Sign::undecided) {
+                if (e.both()) {
                     return Proof::root_within;
                 }
                 continue;
             }
             const double middle = piece.t0 + (piece.t1 - piece.t0) * proof_split;
             const bool splits = piece.t0 < middle && middle < piece.t1;
-            if (!splits || next + 2 > proof_open_pieces || evaluations == proof_evaluations) {
+            if (!splits || next + 2 > proof_open_pieces || e.spent()) {
                 return Proof::undecided;
             }
-            ++evaluations;
-            if (seen.add(real.sign_at(v, middle))) {
+            if (e.at_t(middle)) {
                 return Proof::root_within;
             }
             pieces[level ^ 1][next++] = {piece.t0, middle};

@@ -201,6 +201,92 @@ Sign proven_sign_over(const Vicinity& v, double t0, double t1) {
     return sign;
 }
 
+namespace {
+
+// The point p of the extreme of index k of the part of f that turns fastest:
+// p^3 = (k + 1/2) * pi, or 1/p = k * pi.
+void set_extreme(mpfr_ptr p, mpfr_srcptr k, mpfr_srcptr pi, bool cube) {
+    if (cube) {
+        mpfr_add_d(p, k, 0.5, MPFR_RNDN);
+        mpfr_mul(p, p, pi, MPFR_RNDN);
+        mpfr_cbrt(p, p, MPFR_RNDN);
+    } else {
+        mpfr_mul(p, k, pi, MPFR_RNDN);
+        mpfr_ui_div(p, 1, p, MPFR_RNDN);
+    }
+}
+
+}  // namespace
+
+// Any sequence of points fixed in t, dyadic or golden, is aliased by some
+// count of turns within the vicinity: every point then falls at the same
+// phase and shows the same sign, however many roots lie between them.
+// Points placed by the phase itself cannot be: at an extreme of sin(x^3),
+// x >= 1, f is within e^-x of +1 or -1; at one of cos(1/x), x < 1, it is
+// +-1 over e^(x^(1/5)) + e^x, at least 0.18 of either sign, against a
+// sin(x^3) below x^3 that only a vicinity turning many times for a
+// small x leaves far below it.  Two neighbouring extremes then have
+// opposite signs that a point evaluation shows.  The points need not be
+// exact: the error of these precisions is 2^-100 of the spacing of the
+// extremes and t's own rounding 2^-53 of its distance from x, a period
+// or two; and only the signs proven there count, so a point a little off
+// is as sound as any other.
+int proven_phase_points(const Vicinity& v, double (&t)[proof_phase_points]) {
+    if (!(v.x > 0.0) || std::isinf(v.x)) {
+        return 0;
+    }
+    const bool cube = v.x >= 1.0;
+    const mpfr_exp_t exponent = std::ilogb(v.x) + 1;
+    const mpfr_prec_t precision = starting_precision(exponent) + 64;
+    if (precision > most_starting_bits + 64) {
+        return 0;
+    }
+    mpfr_t distance;
+    mpfr_t pi;
+    mpfr_t k;
+    mpfr_t p;
+    mpfr_init2(distance, exact_precision);
+    mpfr_init2(pi, precision);
+    mpfr_init2(k, precision);
+    mpfr_init2(p, precision);
+    set_distance(distance, v.convergence_criteria, v.a, v.b);
+    int placed = 0;
+    if (mpfr_sgn(distance) > 0 && mpfr_number_p(distance) != 0) {
+        mpfr_const_pi(pi, MPFR_RNDN);
+        // The index of the extremes at x, rounded down: the extremes of
+        // k0 and k0 + 1 lie on either side of x.
+        mpfr_set_d(p, v.x, MPFR_RNDN);
+        if (cube) {
+            mpfr_pow_ui(k, p, 3, MPFR_RNDN);
+            mpfr_div(k, k, pi, MPFR_RNDN);
+            mpfr_sub_d(k, k, 0.5, MPFR_RNDN);
+        } else {
+            mpfr_mul(k, p, pi, MPFR_RNDN);
+            mpfr_ui_div(k, 1, k, MPFR_RNDN);
+        }
+        mpfr_floor(k, k);
+        const int steps[proof_phase_points] = {0, 1, -2, 3};  // k0, k0 + 1, k0 - 1, k0 + 2
+        for (const int step : steps) {
+            mpfr_add_si(k, k, step, MPFR_RNDN);
+            if (!cube && mpfr_sgn(k) <= 0) {
+                continue;
+            }
+            set_extreme(p, k, pi, cube);
+            mpfr_sub_d(p, p, v.x, MPFR_RNDN);
+            mpfr_div(p, p, distance, MPFR_RNDN);
+            const double at = mpfr_get_d(p, MPFR_RNDN);
+            if (-1.0 <= at && at <= 1.0) {
+                t[placed++] = at;
+            }
+        }
+    }
+    mpfr_clear(p);
+    mpfr_clear(k);
+    mpfr_clear(pi);
+    mpfr_clear(distance);
+    return placed >= 2 ? placed : 0;
+}
+
 Bracket within(double x, double convergence_criteria, double a, double b) {
     mpfr_t distance;
     mpfr_t end;

@@ -32,6 +32,16 @@ Sign proven_sign_at(const Vicinity& v, double t);
 // than `most_starting_bits`.
 Sign proven_sign_over(const Vicinity& v, double t0, double t1);
 
+// Up to proof_phase_points values of t, in `t`, at which x + t * d lies
+// near an extreme of the part of f that turns fastest there: sin(x^3) for
+// x >= 1, where x^3 is near pi/2 + k * pi, and cos(1/x) below, where 1/x
+// is near k * pi; the two extremes nearest x first, then the next on
+// either side.  Only those within the vicinity are given, and none where
+// fewer than two neighbouring extremes lie in it: the part turns less than
+// about a turn across it.  Says how many.  It computes no sign: only the
+// signs then proven at those points count.
+int proven_phase_points(const Vicinity& v, double (&t)[proof_phase_points]);
+
 // Bits beyond which a sign at a point is not sought (but for points whose
 // x^3 or 1/x need more to start with, which get twice their start).
 inline constexpr long most_bits = 4096;
@@ -59,6 +69,9 @@ struct RealFunction {
     Sign sign_at(const Vicinity& v, double t) const { return proven_sign_at(v, t); }
     Sign sign_over(const Vicinity& v, double t0, double t1) const {
         return proven_sign_over(v, t0, t1);
+    }
+    int phase_points(const Vicinity& v, double (&t)[proof_phase_points]) const {
+        return proven_phase_points(v, t);
     }
 };
 

@@ -9,6 +9,8 @@
 
 #include "certificate.hpp"
 #include "real_function.hpp"
+#include "support/proof_properties.hpp"
+#include "support/sampled.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -101,6 +103,10 @@ struct KnownSigns {
     Sign sign_over(const regula_falsi::Vicinity& v, double t0, double t1) const {
         const Sign low = sign_at(v, t0);
         return low == sign_at(v, t1) ? low : Sign::undecided;
+    }
+    static int phase_points(const regula_falsi::Vicinity& /*v*/,
+                            double (&/*t*/)[regula_falsi::proof_phase_points]) {
+        return 0;
     }
 };
 
@@ -322,5 +328,76 @@ TEST(Certificates, ProveNoRootFartherThanTheDistancePromised) {
                                       b, criteria, 0.9)
                     .proven);
 }
+
+// A last end where f is exactly 0 brackets a root as much as a change of
+// sign does, whichever of the two it is.
+TEST(Certificates, TakeAnExactZeroAtALastEndForABracket) {
+    for (const bool zero_last : {true, false}) {
+        const regula_falsi::Solution s{0.9, Outcome::converged, 3, zero_last ? 0.5 : 1.0,
+                                       zero_last ? 1.0 : 0.5};
+        const regula_falsi::Certificate k =
+            regula_falsi::certify(minus_one, KnownSigns{exact_minus_one}, s, 0.0, 2.0, 0.25, 0.9);
+        EXPECT_TRUE(k.proven) << zero_last;
+    }
+}
+
+// The same promise on random converged searches whose last two ends, in
+// either order, bracket a crossing of a function known exactly, some of
+// them and the crossing farther from the root than the distance promised,
+// with the ends given in either order too.
+TEST(Certificates, KeepTheirPromiseOnRandomSearches) {
+    const auto certify = [](auto f, const proof_properties::Model& m,
+                            const regula_falsi::Solution& s, double a, double b, double criteria,
+                            double factor) {
+        return regula_falsi::certify(f, m, s, a, b, criteria, factor);
+    };
+    for (const std::uint64_t seed : {1U, 2U}) {
+        const proof_properties::Findings found =
+            proof_properties::check_certificates(certify, seed, sampled(10000));
+        EXPECT_EQ(found.broken, 0) << found.first_broken;
+        EXPECT_GT(found.root_within, 0);
+        EXPECT_GT(found.no_root_within, 0);
+    }
+}
+
+// Searches on the program's own f whose roots the real f vouches for:
+// where every point fixed in t had one sign, the vicinity holding 3.7e8
+// turns of sin(x^3) and 1e10 of cos(1/x); a vicinity from below 0 to
+// 1.9e315, whose roots near 0.2 lie fifteen decades below x; and one
+// beside a root that a proof looking at a piece's one end would miss.
+struct Dialogue {
+    const char* name;
+    double a;
+    double b;
+    double convergence_criteria;
+    std::int32_t max_iterations;
+    double relaxation_factor;
+};
+
+void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }
+
+class ProvenDialogues : public testing::TestWithParam<Dialogue> {};
+
+TEST_P(ProvenDialogues, AreProvenOnTheRealF) {
+    const Dialogue& d = GetParam();
+    const regula_falsi::Solution s = regula_falsi::search(
+        test_function, d.a, d.b, d.convergence_criteria, d.max_iterations, d.relaxation_factor);
+    const regula_falsi::Certificate k =
+        regula_falsi::certify(test_function, regula_falsi::RealFunction{}, s, d.a, d.b,
+                              d.convergence_criteria, d.relaxation_factor);
+    EXPECT_TRUE(k.proven) << static_cast<int>(k.cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, ProvenDialogues,
+    testing::Values(Dialogue{"ManyTurnsOfTheCube", 62527170.32231592, 62527170.3223161,
+                             0.5307665181689584, 200, 0.9},
+                    Dialogue{"ManyTurnsOfTheReciprocal", 1.737653168886656e-25,
+                             1.7376531688866581e-25, 0.6777749901716208, 200, 0.5},
+                    Dialogue{"FifteenDecades", 0.1840396806551924, 1921144526130729.0, 1e+300, 100,
+                             0.5},
+                    Dialogue{"BesideARoot", 1.6539143599292028e-18, 1.6539144094296904e-18,
+                             0.013430888941648728, 100, 1.0}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

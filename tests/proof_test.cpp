@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "certificate.hpp"
+#include "support/proof_properties.hpp"
+#include "support/sampled.hpp"
 
 namespace {
 
@@ -31,6 +34,8 @@ double point(double t) { return x0 + t * d; }
 struct Known {
     std::vector<double> crossings;
     std::vector<double> touches;
+    // Ranges over which no enclosure excludes 0, as where f turns fast.
+    std::vector<Bracket> rough;
     double no_value_below = -2.0;
     mutable int evaluations = 0;
     mutable int bisection_evaluations = 0;
@@ -70,7 +75,15 @@ struct Known {
     Sign sign_over(const Vicinity& /*v*/, double t0, double t1) const {
         ++evaluations;
         ++bisection_evaluations;
-        return t0 < no_value_below || zero_in(t0, t1) ? Sign::undecided : at(t0);
+        bool meets_rough = false;
+        for (const Bracket& r : rough) {
+            meets_rough = meets_rough || (t0 <= r.high && r.low <= t1);
+        }
+        return t0 < no_value_below || zero_in(t0, t1) || meets_rough ? Sign::undecided : at(t0);
+    }
+    static int phase_points(const regula_falsi::Vicinity& /*v*/,
+                            double (&/*t*/)[regula_falsi::proof_phase_points]) {
+        return 0;
     }
 };
 
@@ -82,6 +95,13 @@ Known crossing(std::vector<double> crossings) {
 Known touching(double touch) {
     Known k;
     k.touches = {touch};
+    return k;
+}
+// Crossings around t, where no enclosure anywhere excludes 0: the
+// bisection splits every piece, and the change of sign shows only at t.
+Known rough_with_crossings_around(double t) {
+    Known k = crossing({t - 1e-9, t + 1e-9});
+    k.rough = {{-1.0, 1.0}};
     return k;
 }
 Known no_value_below(double t, std::vector<double> crossings = {}) {
@@ -152,8 +172,60 @@ INSTANTIATE_TEST_SUITE_P(
                     ProofCase{"NoValueAtTheLowestPoints", no_value_below(-0.5), span(0.25),
                               span(0.75), Proof::undecided, before_bisection + budget},
                     ProofCase{"NoValueAtTheLowestPointsButARoot", no_value_below(-0.5, {0.7}),
-                              span(0.25), span(0.4), Proof::root_within, before_bisection + 10}),
+                              span(0.25), span(0.4), Proof::root_within, before_bisection + 10},
+                    // The budget by what it promises: every piece open, the
+                    // first bracket one point so that six points come
+                    // before the bisection, and the only change of sign at
+                    // the middle of the last piece that 64 open pieces can
+                    // split (evaluation 130), and at the 160th evaluation.
+                    ProofCase{"NeedsEveryOpenPiece",
+                              rough_with_crossings_around(0.9436864852905273), at(0.25), span(0.75),
+                              Proof::root_within, 130, at(0.9436864852905273)},
+                    ProofCase{"DecidedByTheLastEvaluation",
+                              rough_with_crossings_around(-0.6254616379737854), at(0.25),
+                              span(0.75), Proof::root_within, 160, at(-0.6254616379737854)}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Every path of the proof on random functions known exactly: it claims a
+// root only where one crosses 0 in the vicinity, no root only where none
+// lies in it, and spends no more than its budget.  Each kind of ending is
+// met.
+TEST(Proofs, KeepTheirPromisesOnRandomFunctions) {
+    const auto prove = [](const proof_properties::Model& m, const Vicinity& v, const Bracket& first,
+                          const Bracket& binary64) {
+        return regula_falsi::prove(m, v, first, binary64);
+    };
+    for (const std::uint64_t seed : {1U, 2U}) {
+        const proof_properties::Findings found =
+            proof_properties::check_proofs(prove, seed, sampled(10000));
+        EXPECT_EQ(found.broken, 0) << found.first_broken;
+        EXPECT_GT(found.root_within, 0);
+        EXPECT_GT(found.no_root_within, 0);
+        EXPECT_GT(found.undecided, 0);
+    }
+}
+
+// A vicinity from below 0 to 2^30 around x = 1, where no enclosure
+// excludes 0 and the only change of sign lies around x * 2^-24, or x *
+// 2^24: the points at the scale of x reach it, 24 steps each way.
+TEST(Proofs, ReachTheScaleOfXItself) {
+    for (const double scale : {0x1p-24, 0x1p24}) {
+        proof_properties::Model m;
+        m.positive_only = true;
+        m.crossings = {0.9 * scale, 1.1 * scale};
+        m.rough = {{-0x1p31, 0x1p31}};
+        const Vicinity v{1.0, 0x1p30, 0.0, 1.0};
+        const Bracket binary64 = m.around(v.x, v.convergence_criteria, v.a, v.b);
+        EXPECT_EQ(regula_falsi::prove(m, v, binary64, binary64), Proof::root_within) << scale;
+    }
+    // From 0.01 to 1.99: x * 2 lies beyond it, x * 2^-6 still in it.
+    proof_properties::Model m;
+    m.crossings = {0.9999 * 0x1p-6, 1.0001 * 0x1p-6};
+    m.rough = {{-1.0, 3.0}};
+    const Vicinity v{1.0, 0.99, 0.0, 1.0};
+    const Bracket binary64 = m.around(v.x, v.convergence_criteria, v.a, v.b);
+    EXPECT_EQ(regula_falsi::prove(m, v, binary64, binary64), Proof::root_within);
+}
 
 // A proof that cannot decide spends its whole budget first.
 TEST(Proofs, SpendTheWholeBudgetBeforeGivingUp) {
@@ -161,8 +233,8 @@ TEST(Proofs, SpendTheWholeBudgetBeforeGivingUp) {
     EXPECT_EQ(regula_falsi::prove(real, vicinity, {point(-0.25), point(0.25)},
                                   {point(-0.75), point(0.75)}),
               Proof::undecided);
-    // The two exact ends, then every evaluation of the bisection.
-    EXPECT_EQ(real.bisection_evaluations, 2 + budget);
+    // Every evaluation counts, the first points included.
+    EXPECT_EQ(real.evaluations, 160);
 }
 
 // Where d = 0 (criteria 0, or equal ends) or is below 0, x is the only
