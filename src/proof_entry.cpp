@@ -1,4 +1,4 @@
-// The proof's library: real_function.cpp's four functions in a table, the
+// The proof's library: real_function.cpp's functions in a table, the
 // library's only export.
 #include <mpfr.h>
 
@@ -7,9 +7,12 @@
 
 namespace {
 
-constexpr regula_falsi::ProofTable table = {
-    regula_falsi::proof_table_version, regula_falsi::proven_sign, regula_falsi::within,
-    regula_falsi::proven_sign_at, regula_falsi::proven_sign_over};
+constexpr regula_falsi::ProofTable table = {regula_falsi::proof_table_version,
+                                            regula_falsi::proven_sign,
+                                            regula_falsi::within,
+                                            regula_falsi::proven_sign_at,
+                                            regula_falsi::proven_sign_over,
+                                            regula_falsi::proven_phase_points};
 
 // The proof leaves MPFR's caches of constants, which nothing else frees.
 // Freed as the library is closed, or at exit, a run leaves no memory behind

@@ -133,4 +133,9 @@ Sign ProofLibrary::sign_over(const Vicinity& v, double t0, double t1) const {
     return opened != nullptr ? opened->sign_over(v, t0, t1) : Sign::undecided;
 }
 
+int ProofLibrary::phase_points(const Vicinity& v, double (&t)[proof_phase_points]) const {
+    const ProofTable* opened = table();
+    return opened != nullptr ? opened->phase_points(v, t) : 0;
+}
+
 }  // namespace regula_falsi

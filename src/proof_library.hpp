@@ -11,18 +11,20 @@
 
 namespace regula_falsi {
 
-// The four functions of real_function.hpp, as the library gives them.
+// The functions of real_function.hpp that certify needs, as the library
+// gives them.
 struct ProofTable {
     int version;
     Sign (*sign)(double x);
     Bracket (*within)(double x, double convergence_criteria, double a, double b);
     Sign (*sign_at)(const Vicinity& v, double t);
     Sign (*sign_over)(const Vicinity& v, double t0, double t1);
+    int (*phase_points)(const Vicinity& v, double (&t)[proof_phase_points]);
 };
 
 // Raised whenever ProofTable, or a type that it passes, changes: a program
 // then refuses a library of another layout instead of calling into it.
-inline constexpr int proof_table_version = 1;
+inline constexpr int proof_table_version = 2;
 
 // The name of the function, exported by the library, that returns its table.
 inline constexpr char proof_table_symbol[] = "regula_falsi_proof_table";
@@ -51,6 +53,7 @@ public:
     Bracket around(double x, double convergence_criteria, double a, double b) const;
     Sign sign_at(const Vicinity& v, double t) const;
     Sign sign_over(const Vicinity& v, double t0, double t1) const;
+    int phase_points(const Vicinity& v, double (&t)[proof_phase_points]) const;
 
     // Why the library could not be opened, once a call has tried; null
     // where it was opened or never tried.

@@ -295,7 +295,8 @@ TEST(DialogueStream, FailingOnlyWhenClosedIsAWriteError) {
 // always.
 TEST(ProofLibrary, ThatCannotBeOpenedIsTroubleOnlyWhereAProofIsNeeded) {
     // A root that the fast path cannot prove: only MPFI does.
-    const std::string hard = "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3\n";
+    const std::string hard =
+        "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3\n";
     const std::string hard_ending =
         "\nModified Regula Falsi Method used 17 iterations.\nroot is 274526711958095.468750";
     const std::string typical = "1 1.5 0.000001 100 0.9\n";
@@ -361,6 +362,17 @@ TEST(ProofLibrary, CallsEachFunctionWithItsArguments) {
     EXPECT_NE(opened.sign_at(v, -1), opened.sign_at(v, 1));
     EXPECT_EQ(opened.sign_over(v, -1, -0.5), regula_falsi::proven_sign_over(v, -1, -0.5));
     EXPECT_NE(opened.sign_over(v, -1, -0.5), regula_falsi::Sign::undecided);
+    // Where sin(x^3) turns hundreds of millions of times within the vicinity.
+    const regula_falsi::Vicinity fast{62527170.322316043, 0.5307665181689584, 62527170.32231592,
+                                      62527170.3223161};
+    double placed[regula_falsi::proof_phase_points];
+    double direct_placed[regula_falsi::proof_phase_points];
+    const int count = opened.phase_points(fast, placed);
+    ASSERT_EQ(count, regula_falsi::proven_phase_points(fast, direct_placed));
+    ASSERT_GT(count, 1);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(placed[i], direct_placed[i]);
+    }
     EXPECT_EQ(opened.error(), nullptr);
 }
 

@@ -155,6 +155,9 @@ struct MpfiOnly {
     Sign sign_over(const Vicinity& v, double t0, double t1) const {
         return real.sign_over(v, t0, t1);
     }
+    int phase_points(const Vicinity& v, double (&t)[regula_falsi::proof_phase_points]) const {
+        return real.phase_points(v, t);
+    }
 };
 
 // The fast path made to decide nothing.

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr regula_falsi::ProofTable table = {regula_falsi::proof_table_version + 1, nullptr, nullptr,
-                                            nullptr, nullptr};
+constexpr regula_falsi::ProofTable table = {
+    regula_falsi::proof_table_version + 1, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
