@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -722,6 +724,78 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "root is 0.000000"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// What tmux shows, or "" once it is gone: each row without its trailing
+// blanks, the empty rows at the bottom left out.
+std::string tmux_pane(const std::string& tmux) {
+    std::string pane;
+    std::FILE* out = popen((tmux + " capture-pane -p -S - -t t 2>/dev/null").c_str(), "r");
+    check_call(out != nullptr, "popen");
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+        pane.append(buffer, n);
+    }
+    pclose(out);
+    pane.erase(pane.find_last_not_of('\n') + 1);
+    return pane;
+}
+
+// Waits, with all the patience that a loaded machine needs, until tmux
+// shows `wanted`.
+bool tmux_shows(const std::string& tmux, const std::string& wanted) {
+    for (int tries = 0; tries < 6000; ++tries) {
+        if (tmux_pane(tmux).find(wanted) != std::string::npos) {
+            return true;
+        }
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// tmux reflows the rows of a window that narrows, and with them a line
+// drawn after the prompts: the line is erased all the same, to the end of
+// the screen, from where the cursor went.
+TEST(ProgressLines, LeaveNothingWhenTmuxNarrowsTheWindow) {
+#if !defined(REGULA_FALSI_TMUX)
+    GTEST_SKIP() << "tmux runs only the native build's program";
+#else
+    const ProgramCommand command;
+    if (long_searches_skipped(command)) {
+        GTEST_SKIP() << "a search of seconds takes minutes under an emulator";
+    }
+    char folder[] = "/tmp/regula-falsi-test-XXXXXX";
+    check_call(mkdtemp(folder) != nullptr, "mkdtemp");
+    const std::string replies = std::string(folder) + "/replies";
+    std::FILE* file = std::fopen(replies.c_str(), "w");
+    check_call(file != nullptr &&
+                   std::fprintf(file, "%s\n", long_replies(ends_by_itself).c_str()) > 0 &&
+                   std::fclose(file) == 0,
+               "write the replies");
+    const std::string tmux =
+        std::string(REGULA_FALSI_TMUX) + " -S " + folder + "/socket -f /dev/null";
+    const std::string run = "'" + command.words()[0] + "' <'" + replies +
+                            "'; printf '\\n[ended %s]' \\$?; exec sleep 600";
+    check_call(
+        std::system((tmux + " new-session -d -s t -x 80 -y 24 \"" + run + "\"").c_str()) == 0,
+        "tmux new-session");
+    EXPECT_TRUE(tmux_shows(tmux, "/50000000 ^C")) << tmux_pane(tmux);
+    // Held still while the window narrows, so that it narrows during the
+    // search whatever the machine's load.
+    std::FILE* pid_out = popen((tmux + " display-message -p -t t '#{pane_pid}'").c_str(), "r");
+    check_call(pid_out != nullptr, "popen");
+    int pane = 0;
+    check_call(std::fscanf(pid_out, "%d", &pane) == 1 && pclose(pid_out) == 0, "pane_pid");
+    check_call(kill(-pane, SIGSTOP) == 0, "kill");
+    check_call(std::system((tmux + " resize-window -t t -x 30 -y 24").c_str()) == 0,
+               "tmux resize-window");
+    check_call(kill(-pane, SIGCONT) == 0, "kill");
+    EXPECT_TRUE(tmux_shows(tmux, "[ended 1]")) << tmux_pane(tmux);
+    EXPECT_EQ(tmux_pane(tmux), rendered(all_prompts + long_ending + "\r\n[ended 1]", 30));
+    check_call(std::system((tmux + " kill-server").c_str()) == 0, "tmux kill-server");
+    std::filesystem::remove_all(folder);
+#endif
+}
 
 // Standard error in a file: nothing of the progress line anywhere.
 TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
