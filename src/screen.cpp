@@ -66,8 +66,8 @@ bool cursor_can_move() {
 // erased by ESC [J, to the end of the screen, from wherever the cursor is:
 // what the terminal echoes meanwhile (a "^C", keys typed) lands where the
 // line begins, and the erase leaves it.  A completed line typed during the
-// search moves the cursor to another row; it is then erased from the
-// saved position on, after the typed keys.
+// search moves the cursor to the next row; the line is then erased on its
+// own row after the typed keys, and the cursor put back.
 //
 // What the signal handlers use, and so all of it plain data.
 constexpr int caught_signals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,
@@ -87,6 +87,10 @@ struct Line {
     volatile std::sig_atomic_t owed_size = 0;
     // The bytes of whole lines typed ahead when the search began.
     volatile std::sig_atomic_t input_before = 0;
+    // The column where the line begins, or -1 where it is not known, as
+    // after the program was stopped and the shell wrote meanwhile.
+    volatile std::sig_atomic_t column = -1;
+    volatile std::sig_atomic_t continued = 0;
     bool catchable[signal_count] = {};
     struct sigaction before[signal_count] = {};
 };
@@ -200,14 +204,22 @@ std::size_t erase_bytes(char* bytes) {
     if (in.waiting <= line.input_before || !in.echoes_line_breaks) {
         return append(bytes, size, erase_here);
     }
-    size = append(bytes, size, "\0338");
-    // The keys of the line, but its line break, stand after the line's start.
-    long keys = in.echoes ? static_cast<long>(in.waiting - line.input_before) - 1 : 0;
-    if (keys > 0) {
+    // Up to the line's row, then past the line's start and the keys of the
+    // line but its line break: counted from the start of the row where the
+    // line's column is known, so that a row scrolled up at the bottom of the
+    // window is found too, or else from the position saved.
+    long past = in.echoes ? static_cast<long>(in.waiting - line.input_before) - 1 : 0;
+    if (line.column >= 0) {
+        size = append(bytes, size, "\033[A\r");
+        past += line.column;
+    } else {
+        size = append(bytes, size, "\0338");
+    }
+    if (past > 0) {
         char digits[24];
         std::size_t n = 0;
-        for (; keys > 0; keys /= 10) {
-            digits[n++] = static_cast<char>('0' + keys % 10);
+        for (; past > 0; past /= 10) {
+            digits[n++] = static_cast<char>('0' + past % 10);
         }
         size = append(bytes, size, "\033[");
         while (n > 0) {
@@ -248,6 +260,10 @@ extern "C" void erase_and_raise(int signal_number) {
     sigaddset(&only, signal_number);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal_number);
+    // Continued after a stop: the shell may have written meanwhile, and
+    // the column counted is no longer to be trusted.
+    line.continued = 1;
+    line.column = -1;
     errno = saved_errno;
 }
 
@@ -504,6 +520,7 @@ void Screen::progress(std::int32_t done, std::int32_t limit, double relative_wid
         // and an erase there would take the last character.
         const long left = column_ > 0 && column_ % width == 0 ? 0 : width - column_ % width;
         room = left - 1;
+        line.column = line.continued != 0 ? -1 : static_cast<std::sig_atomic_t>(column_ % width);
     }
     termios settings{};
     KeyName key{};

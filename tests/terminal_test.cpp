@@ -325,7 +325,7 @@ std::string without_line(const std::string& bytes) {
             i = end == std::string::npos ? bytes.size() : end + draw_end.size();
         } else if (bytes.compare(i, 3, "\033[J") == 0) {
             i += 3;
-        } else if (bytes.compare(i, 3, "\0338\033") == 0) {
+        } else if (bytes.compare(i, 3, "\0338\033") == 0 || bytes.compare(i, 4, "\033[A\r") == 0) {
             // The erase after a typed line: back to the line, on past the
             // keys, the rest of the row, and back where the echo left the
             // cursor.
@@ -358,6 +358,7 @@ struct ScreenCase {
     const char* names = nullptr;  // part of the text that the line must show
     bool typed_before_start = false;
     unsigned short narrowed_to = 0;  // the window narrowed while the line shows
+    int rows = 0;                    // the window's height, where it matters
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -469,14 +470,17 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
     const std::string& with = terminal.screen();
     const int columns = c.narrowed_to != 0 ? c.narrowed_to : c.columns;
     EXPECT_EQ(with.find(draw_start) != std::string::npos, c.drawn) << with;
-    EXPECT_EQ(rendered(with, columns), rendered(without_line(with), columns)) << with;
+    EXPECT_EQ(rendered(with, columns, c.rows), rendered(without_line(with), columns, c.rows))
+        << with;
     if (!c.expected.empty()) {
         std::string expected = c.expected;
         for (std::size_t at = expected.find("LIMIT"); at != std::string::npos;
              at = expected.find("LIMIT")) {
             expected.replace(at, 5, limit);
         }
-        EXPECT_EQ(rendered(without_line(with), columns), rendered(expected, columns)) << with;
+        EXPECT_EQ(rendered(without_line(with), columns, c.rows),
+                  rendered(expected, columns, c.rows))
+            << with;
     }
     // A draw is always ended: wrapping is never left off.
     EXPECT_EQ(count_of(with, "\033[?7l"), count_of(with, "\033[?7h")) << with;
@@ -583,6 +587,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "abc\n",
                    true,
                    all_prompts + "abc\r\n" + long_ending},
+        // On the last row the typed line scrolls the line up a row.
+        ScreenCase{"LineTypedOnTheLastRow",
+                   "printf '%030d' 0 | tr 0 '\\n'; " + from_file,
+                   {},
+                   200,
+                   Ending::by_itself,
+                   "abc\n",
+                   true,
+                   std::string(30, '\n') + all_prompts + "abc\r\n" + long_ending,
+                   nullptr,
+                   false,
+                   0,
+                   24},
         ScreenCase{"LineTypedUnechoedDuringTheSearch",
                    "stty -echo echonl; " + from_file,
                    {},
