@@ -240,10 +240,9 @@ TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
 // it needs a line break first.
 TEST(TerminalSessions, ReplyTypedAheadOfItsPromptGetsALineOfItsOwn) {
     const ProgramCommand command;
-    std::vector<std::string> words = {"/bin/sh", "-c", "sleep 0.5; exec \"$@\"", "sh"};
-    words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal terminal(words);
-    terminal.type("abc\n");
+    PseudoTerminal::Options options;
+    options.typed_before_start = "abc\n";
+    PseudoTerminal terminal(command.words(), options);
     terminal.read_to_the_end();
     EXPECT_EQ(terminal.wait(), 2);
     EXPECT_EQ(terminal.screen(),
@@ -298,6 +297,7 @@ int ending_signal(Ending ending) {
     case Ending::ctrl_c:
     case Ending::ctrl_g:
     case Ending::sigint:
+    case Ending::ctrl_z:
         return SIGINT;
     case Ending::ctrl_backslash:
         return SIGQUIT;
@@ -359,6 +359,7 @@ struct ScreenCase {
     bool typed_before_start = false;
     unsigned short narrowed_to = 0;  // the window narrowed while the line shows
     int rows = 0;                    // the window's height, where it matters
+    bool names_a_key = true;         // false: no key stops the program
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -389,11 +390,11 @@ void end(PseudoTerminal& terminal, Ending ending) {
         terminal.type("\x07");
         break;
     case Ending::ctrl_z: {
-        // Drawn again once the job is back in the foreground, and then the
-        // search ends by itself.
+        // Drawn again once the job is back in the foreground.
         const std::size_t stopped = terminal.screen().size();
         terminal.type("\x1a");
         EXPECT_TRUE(shows(terminal, draw_start, stopped)) << terminal.screen();
+        terminal.type("\x03");
         break;
     }
     case Ending::sigint:
@@ -404,6 +405,25 @@ void end(PseudoTerminal& terminal, Ending ending) {
     case Ending::by_itself:
         break;
     }
+}
+
+// What the terminal echoes of `keys` under the settings that `script`
+// makes: a line break as CR LF, a control key as "^" and its letter, or
+// under -echo echonl the line breaks alone.
+std::string echo_of(const std::string& keys, const std::string& script) {
+    std::string echo;
+    for (const char key : keys) {
+        if (key == '\n') {
+            echo += "\r\n";
+        } else if (script.find("-echo echonl") != std::string::npos) {
+        } else if (static_cast<unsigned char>(key) < 0x20 && key != '\t' &&
+                   script.find("-echoctl") == std::string::npos) {
+            echo += {'^', static_cast<char>(key + '@')};
+        } else {
+            echo += key;
+        }
+    }
+    return echo;
 }
 
 TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
@@ -455,13 +475,22 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
             // whatever the machine's load, and their echo before its end.
             terminal.signal(SIGSTOP);
             if (!c.during.empty()) {
+                const std::size_t typed_at = terminal.screen().size();
                 terminal.type(c.during);
-                terminal.read_more();
+                ASSERT_TRUE(shows(terminal, echo_of(c.during, c.script), typed_at))
+                    << terminal.screen();
             }
             if (c.narrowed_to != 0) {
                 terminal.resize(c.narrowed_to);
             }
+            // Once the search has gone on and drawn again, or erased the
+            // line for good, a signal ends it.
+            const std::size_t continued = terminal.screen().size();
             terminal.signal(SIGCONT);
+            const std::string next = c.narrowed_to != 0                         ? "\033[J"
+                                     : c.during.find('\n') != std::string::npos ? "\033[K\033[B\r"
+                                                                                : draw_start;
+            ASSERT_TRUE(shows(terminal, next, continued)) << terminal.screen();
         }
         end(terminal, c.ending);
     }
@@ -470,7 +499,11 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
     const std::string& with = terminal.screen();
     const int columns = c.narrowed_to != 0 ? c.narrowed_to : c.columns;
     EXPECT_EQ(with.find(draw_start) != std::string::npos, c.drawn) << with;
-    EXPECT_EQ(rendered(with, columns, c.rows), rendered(without_line(with), columns, c.rows))
+    const bool named =
+        with.find(" stops it") != std::string::npos || with.find(" ^C\033") != std::string::npos;
+    EXPECT_EQ(named, c.drawn && c.names_a_key) << with;
+    EXPECT_EQ(rendered(with, columns, c.rows, true),
+              rendered(without_line(with), columns, c.rows, true))
         << with;
     if (!c.expected.empty()) {
         std::string expected = c.expected;
@@ -478,8 +511,8 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
              at = expected.find("LIMIT")) {
             expected.replace(at, 5, limit);
         }
-        EXPECT_EQ(rendered(without_line(with), columns, c.rows),
-                  rendered(expected, columns, c.rows))
+        EXPECT_EQ(rendered(without_line(with), columns, c.rows, true),
+                  rendered(expected, columns, c.rows, true))
             << with;
     }
     // A draw is always ended: wrapping is never left off.
@@ -506,240 +539,194 @@ const std::string diagnostic =
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, ProgressLines,
-    testing::Values(
-        ScreenCase{"TypedOnePerLine", typed_in, one_per_line, 80, Ending::by_itself, "", true,
-                   std::string(prompt_a) + "1.5\r\n" + prompt_b + "2\r\n" + prompt_criteria +
-                       "0.000001\r\n" + prompt_count + "LIMIT\r\n" + prompt_factor + "1\r\n" +
-                       long_ending},
-        ScreenCase{"TypedOnOneLine", typed_in, on_one_line, 80, Ending::by_itself, "", true,
-                   typed_on_one_line + long_ending, "; Ctrl-C stops it"},
-        ScreenCase{"TypedOnOneLineAt200Columns", typed_in, on_one_line, 200, Ending::by_itself, "",
-                   true, typed_on_one_line + long_ending, ", relative width "},
-        // The prompts leave 2 columns.
-        ScreenCase{"TypedOnOneLineAt20Columns", typed_in, on_one_line, 20, Ending::by_itself, "",
-                   false, typed_on_one_line + long_ending},
-        // The prompts leave 24 columns.
-        ScreenCase{"Piped",
-                   piped,
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   true,
-                   all_prompts + long_ending,
-                   "/50000000 ^C"},
-        ScreenCase{"PipedAt200Columns",
-                   piped,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "",
-                   true,
-                   all_prompts + long_ending,
-                   " of 50000000; Ctrl-C stops it"},
-        // The prompts end at the right margin, where no column is left.
-        ScreenCase{"FromAFileAt68Columns",
-                   from_file,
-                   {},
-                   68,
-                   Ending::by_itself,
-                   "",
-                   false,
-                   all_prompts + long_ending},
-        ScreenCase{"FromAFileAtAnUnknownWidth",
-                   from_file,
-                   {},
-                   0,
-                   Ending::by_itself,
-                   "",
-                   false,
-                   all_prompts + long_ending},
-        ScreenCase{"PastedAtTheFirstPrompt", typed_in, pasted, 80, Ending::by_itself, "", true,
-                   std::string(prompt_a) + "1.5\r\n2\r\n0.000001\r\nLIMIT\r\n1\r\n" +
-                       later_prompts + long_ending,
-                   "; Ctrl-C stops it"},
-        ScreenCase{"TypedBeforeTheProgramStarts",
-                   typed_in,
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   true,
-                   "1.5 2 0.000001 LIMIT 1\r\n" + all_prompts + long_ending,
-                   "/50000000 ^C",
-                   true},
-        // Keys typed during the search are echoed where the line begins,
-        // and stay; a line typed moves the cursor on, and the line is
-        // erased after it.
-        ScreenCase{"KeysTypedDuringTheSearch",
-                   from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "ab\xc3\xa9\x01z",
-                   true,
-                   all_prompts + "ab\xc3\xa9^Az" + long_ending},
-        ScreenCase{"LineTypedDuringTheSearch",
-                   from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "abc\n",
-                   true,
-                   all_prompts + "abc\r\n" + long_ending},
-        // On the last row the typed line scrolls the line up a row.
-        ScreenCase{"LineTypedOnTheLastRow",
-                   "printf '%030d' 0 | tr 0 '\\n'; " + from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "abc\n",
-                   true,
-                   std::string(30, '\n') + all_prompts + "abc\r\n" + long_ending,
-                   nullptr,
-                   false,
-                   0,
-                   24},
-        ScreenCase{"LineTypedUnechoedDuringTheSearch",
-                   "stty -echo echonl; " + from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "abc\n",
-                   true,
-                   all_prompts + "\r\n" + long_ending},
-        ScreenCase{"ControlKeyTypedUnderMinusEchoctl",
-                   "stty -echoctl; " + from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "\x01z",
-                   true,
-                   all_prompts + "z" + long_ending},
-        ScreenCase{"TypedUnderMinusIcrnl", "stty -icrnl; " + typed_in, on_one_line, 80,
-                   Ending::by_itself, "", true, typed_on_one_line + long_ending},
-        ScreenCase{"StandardOutputInAFile",
-                   "exec \"$@\" <\"$r\" >\"$o\"",
-                   {},
-                   80,
-                   Ending::ctrl_c,
-                   "",
-                   true,
-                   "^C",
-                   "iteration "},
-        ScreenCase{"StandardErrorAsDevTty",
-                   "exec \"$@\" <\"$r\" 2>/dev/tty",
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   true,
-                   all_prompts + long_ending},
-        // Each signal takes the line with it, and ends the program as it
-        // would have without it.
-        ScreenCase{"CtrlC",
-                   from_file,
-                   {},
-                   200,
-                   Ending::ctrl_c,
-                   "",
-                   true,
-                   all_prompts + "^C",
-                   "; Ctrl-C stops it"},
-        ScreenCase{"CtrlBackslash",
-                   from_file,
-                   {},
-                   200,
-                   Ending::ctrl_backslash,
-                   "",
-                   true,
-                   all_prompts + "^\\"},
-        ScreenCase{"KillInt", from_file, {}, 200, Ending::sigint, "", true, all_prompts},
-        ScreenCase{"KillTerm", from_file, {}, 200, Ending::sigterm, "", true, all_prompts},
-        ScreenCase{"KillHup", from_file, {}, 200, Ending::sighup, "", true, all_prompts},
-        ScreenCase{"AnotherInterruptKey",
-                   "stty intr ^G; " + from_file,
-                   {},
-                   200,
-                   Ending::ctrl_g,
-                   "",
-                   true,
-                   all_prompts + "^G",
-                   "; Ctrl-G stops it"},
-        // No key stops it: the line names none, and Ctrl-C is a key like
-        // any other.
-        ScreenCase{"MinusIsig",
-                   "stty -isig; " + from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "\x03",
-                   true,
-                   all_prompts + "^C" + long_ending,
-                   ", relative width "},
-        ScreenCase{"SigintIgnored",
-                   "trap '' INT; " + from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "\x03",
-                   true,
-                   all_prompts + "^C" + long_ending},
-        ScreenCase{"CtrlZThenFg",
-                   "set -m; \"$@\" <\"$r\"; fg >/dev/null",
-                   {},
-                   200,
-                   Ending::ctrl_z,
-                   "",
-                   true,
-                   ""},
-        ScreenCase{"NarrowedFrom200To150",
-                   from_file,
-                   {},
-                   200,
-                   Ending::by_itself,
-                   "",
-                   true,
-                   all_prompts + long_ending,
-                   nullptr,
-                   false,
-                   150},
-        ScreenCase{"TermDumb",
-                   "TERM=dumb; " + from_file,
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   false,
-                   all_prompts + long_ending},
-        ScreenCase{"TermUnset",
-                   "unset TERM; " + from_file,
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   false,
-                   all_prompts + long_ending},
-        // In the background nothing is drawn, and the job never stops for
-        // the line: with tostop, the root line is in its file by the time
-        // its own diagnostic stops it.
-        ScreenCase{"BackgroundJob",
-                   "set -m; \"$@\" <\"$r\" >\"$o\" & wait $!",
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   false,
-                   diagnostic},
-        ScreenCase{"BackgroundJobUnderTostop",
-                   "set -m; stty tostop; exec 3>&2 2>/dev/null; \"$@\" <\"$r\" >\"$o\" 2>&3 & "
-                   "wait $!; tail -n 1 \"$o\"; kill -9 $!; exit 1; exit 1",
-                   {},
-                   80,
-                   Ending::by_itself,
-                   "",
-                   false,
-                   "root is 0.000000"}),
+    testing::Values(ScreenCase{.name = "TypedOnePerLine",
+                               .script = typed_in,
+                               .replies = one_per_line,
+                               .expected = std::string(prompt_a) + "1.5\r\n" + prompt_b + "2\r\n" +
+                                           prompt_criteria + "0.000001\r\n" + prompt_count +
+                                           "LIMIT\r\n" + prompt_factor + "1\r\n" + long_ending},
+                    ScreenCase{.name = "TypedOnOneLine",
+                               .script = typed_in,
+                               .replies = on_one_line,
+                               .expected = typed_on_one_line + long_ending,
+                               .names = "; Ctrl-C stops it"},
+                    ScreenCase{.name = "TypedOnOneLineAt200Columns",
+                               .script = typed_in,
+                               .replies = on_one_line,
+                               .columns = 200,
+                               .expected = typed_on_one_line + long_ending,
+                               .names = ", relative width "},
+                    // The prompts leave 2 columns.
+                    ScreenCase{.name = "TypedOnOneLineAt20Columns",
+                               .script = typed_in,
+                               .replies = on_one_line,
+                               .columns = 20,
+                               .drawn = false,
+                               .expected = typed_on_one_line + long_ending},
+                    // The prompts leave 24 columns.
+                    ScreenCase{.name = "Piped",
+                               .script = piped,
+                               .expected = all_prompts + long_ending,
+                               .names = "/50000000 ^C"},
+                    ScreenCase{.name = "PipedAt200Columns",
+                               .script = piped,
+                               .columns = 200,
+                               .expected = all_prompts + long_ending,
+                               .names = " of 50000000; Ctrl-C stops it"},
+                    // The prompts end at the right margin, where no column is left.
+                    ScreenCase{.name = "FromAFileAt68Columns",
+                               .script = from_file,
+                               .columns = 68,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    ScreenCase{.name = "FromAFileAtAnUnknownWidth",
+                               .script = from_file,
+                               .columns = 0,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    ScreenCase{.name = "PastedAtTheFirstPrompt",
+                               .script = typed_in,
+                               .replies = pasted,
+                               .expected = std::string(prompt_a) +
+                                           "1.5\r\n2\r\n0.000001\r\nLIMIT\r\n1\r\n" +
+                                           later_prompts + long_ending,
+                               .names = "; Ctrl-C stops it"},
+                    ScreenCase{.name = "TypedBeforeTheProgramStarts",
+                               .script = typed_in,
+                               .expected = "1.5 2 0.000001 LIMIT 1\r\n" + all_prompts + long_ending,
+                               .names = "/50000000 ^C",
+                               .typed_before_start = true},
+                    // Keys typed during the search are echoed where the line begins,
+                    // and stay; a line typed moves the cursor on, and the line is
+                    // erased after it.
+                    ScreenCase{.name = "KeysTypedDuringTheSearch",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "ab\xc3\xa9\x01z",
+                               .expected = all_prompts + "ab\xc3\xa9^Az"},
+                    ScreenCase{.name = "LineTypedDuringTheSearch",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "abc\n",
+                               .expected = all_prompts + "abc\r\n"},
+                    // On the last row the typed line scrolls the line up a row.
+                    ScreenCase{.name = "LineTypedOnTheLastRow",
+                               .script = "printf '%030d' 0 | tr 0 '\\n'; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "abc\n",
+                               .expected = std::string(30, '\n') + all_prompts + "abc\r\n",
+                               .rows = 24},
+                    ScreenCase{.name = "LineTypedUnechoedDuringTheSearch",
+                               .script = "stty -echo echonl; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "abc\n",
+                               .expected = all_prompts + "\r\n"},
+                    ScreenCase{.name = "ControlKeyTypedUnderMinusEchoctl",
+                               .script = "stty -echoctl; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "\x01z",
+                               .expected = all_prompts + "z"},
+                    ScreenCase{.name = "TypedUnderMinusIcrnl",
+                               .script = "stty -icrnl; " + typed_in,
+                               .replies = on_one_line,
+                               .expected = typed_on_one_line + long_ending},
+                    ScreenCase{.name = "StandardOutputInAFile",
+                               .script = "exec \"$@\" <\"$r\" >\"$o\"",
+                               .ending = Ending::ctrl_c,
+                               .expected = "^C",
+                               .names = "iteration "},
+                    ScreenCase{.name = "StandardErrorAsDevTty",
+                               .script = "exec \"$@\" <\"$r\" 2>/dev/tty",
+                               .expected = all_prompts + long_ending},
+                    // Each signal takes the line with it, and ends the program as it
+                    // would have without it.
+                    ScreenCase{.name = "CtrlC",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::ctrl_c,
+                               .expected = all_prompts + "^C",
+                               .names = "; Ctrl-C stops it"},
+                    ScreenCase{.name = "CtrlBackslash",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::ctrl_backslash,
+                               .expected = all_prompts + "^\\"},
+                    ScreenCase{.name = "KillInt",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigint,
+                               .expected = all_prompts},
+                    ScreenCase{.name = "KillTerm",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .expected = all_prompts},
+                    ScreenCase{.name = "KillHup",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sighup,
+                               .expected = all_prompts},
+                    ScreenCase{.name = "AnotherInterruptKey",
+                               .script = "stty intr ^G; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::ctrl_g,
+                               .expected = all_prompts + "^G",
+                               .names = "; Ctrl-G stops it"},
+                    // No key stops it: the line names none, and Ctrl-C is a key like
+                    // any other.
+                    ScreenCase{.name = "MinusIsig",
+                               .script = "stty -isig; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "\x03",
+                               .expected = all_prompts + "^C",
+                               .names = ", relative width ",
+                               .names_a_key = false},
+                    ScreenCase{.name = "SigintIgnored",
+                               .script = "trap '' INT; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "\x03",
+                               .expected = all_prompts + "^C",
+                               .names = ", relative width ",
+                               .names_a_key = false},
+                    // Stopped, the line is erased; back in the foreground, drawn again.
+                    ScreenCase{.name = "CtrlZThenFg",
+                               .script = "set -m; \"$@\" <\"$r\"; fg >/dev/null",
+                               .columns = 200,
+                               .ending = Ending::ctrl_z},
+                    ScreenCase{.name = "NarrowedFrom200To150",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .expected = all_prompts,
+                               .narrowed_to = 150},
+                    ScreenCase{.name = "TermDumb",
+                               .script = "TERM=dumb; " + from_file,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    ScreenCase{.name = "TermUnset",
+                               .script = "unset TERM; " + from_file,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    // In the background nothing is drawn, and the job never stops for
+                    // the line: with tostop, the root line is in its file by the time
+                    // its own diagnostic stops it.
+                    ScreenCase{.name = "BackgroundJob",
+                               .script = "set -m; \"$@\" <\"$r\" >\"$o\" & wait $!",
+                               .drawn = false,
+                               .expected = diagnostic},
+                    ScreenCase{.name = "BackgroundJobUnderTostop",
+                               .script = "set -m; stty tostop; exec 3>&2 2>/dev/null; "
+                                         "\"$@\" <\"$r\" >\"$o\" 2>&3 & "
+                                         "wait $!; tail -n 1 \"$o\"; kill -9 $!; exit 1; exit 1",
+                               .drawn = false,
+                               .expected = "root is 0.000000"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // What tmux shows, or "" once it is gone: each row without its trailing

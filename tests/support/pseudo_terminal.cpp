@@ -51,6 +51,12 @@ PseudoTerminal::PseudoTerminal(const std::vector<std::string>& argv, const Optio
         const std::string& keys = options.typed_before_start;
         check_call(write(terminal_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size()),
                    "type ahead");
+        // The terminal takes the keys in, and echoes them, in a moment of
+        // its own: the program starts once it has.
+        const auto lines = std::count(keys.begin(), keys.end(), '\n');
+        while (std::count(screen_.begin(), screen_.end(), '\n') < lines) {
+            check_call(read_more(), "the echo of the keys typed ahead");
+        }
     }
 
     // vfork, not fork: under qemu-user a child forked by a dynamically
@@ -178,12 +184,19 @@ public:
         }
     }
 
-    std::string text() const {
+    std::string text(bool show_cursor) const {
+        std::vector<std::vector<std::string>> cells = cells_;
+        if (show_cursor) {
+            cells.resize(std::max(cells.size(), static_cast<std::size_t>(row_) + 1));
+            std::vector<std::string>& r = cells[static_cast<std::size_t>(row_)];
+            r.resize(std::max(r.size(), static_cast<std::size_t>(column_) + 1));
+            r[static_cast<std::size_t>(column_)] = "\u2588";
+        }
         std::string screen;
-        for (std::size_t r = 0; r < cells_.size(); ++r) {
+        for (std::size_t r = 0; r < cells.size(); ++r) {
             std::string row;
             std::size_t kept = 0;
-            for (const std::string& cell : cells_[r]) {
+            for (const std::string& cell : cells[r]) {
                 row += cell.empty() ? " " : cell;
                 kept = cell.empty() || cell == " " ? kept : row.size();
             }
@@ -324,8 +337,8 @@ private:
 
 }  // namespace
 
-std::string rendered(const std::string& bytes, int columns, int rows) {
+std::string rendered(const std::string& bytes, int columns, int rows, bool show_cursor) {
     Model model(columns, rows);
     model.feed(bytes);
-    return model.text();
+    return model.text(show_cursor);
 }

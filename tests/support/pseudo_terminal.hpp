@@ -21,8 +21,8 @@ public:
         // The terminal's width, which the program can ask for; 0 for none
         // known.
         unsigned short columns = 0;
-        // Keys typed before the program starts, which the terminal echoes
-        // at once.
+        // Keys typed before the program starts, which the terminal has
+        // echoed by then.
         std::string typed_before_start;
     };
 
@@ -73,7 +73,8 @@ private:
 // and D (the cursor moved), ESC [ K and ESC [ J (erased to the end of the
 // row and of the screen) and ESC [?7h.  Other control characters show
 // nothing, other escape sequences are kept as "<ESC...>" so that a test
-// sees them.  A row of `rows` > 0 scrolls the screen up at the last row.
-std::string rendered(const std::string& bytes, int columns, int rows = 0);
+// sees them.  A screen of `rows` > 0 scrolls up at its last row.  Where
+// `show_cursor`, a block shows where the cursor is.
+std::string rendered(const std::string& bytes, int columns, int rows = 0, bool show_cursor = false);
 
 #endif
