@@ -160,9 +160,10 @@ bool write_whole(const char* bytes, std::size_t size) {
     }
 }
 
+// Copies `text` to `bytes` + `size`, its NUL too; returns the size after it.
 std::size_t append(char* bytes, std::size_t size, const char* text) {
     const std::size_t length = std::strlen(text);
-    std::memcpy(bytes + size, text, length);
+    std::memcpy(bytes + size, text, length + 1);
     return size + length;
 }
 
@@ -543,7 +544,7 @@ void Screen::progress(std::int32_t done, std::int32_t limit, double relative_wid
     std::size_t size = append(bytes, erase, draw_start);
     std::memcpy(bytes + size, text.chars, text.size);
     size += text.size;
-    bytes[append(bytes, size, draw_end)] = '\0';
+    append(bytes, size, draw_end);
     write_draw(bytes, erase, text.size);
     if (line.drawn == 0 && line.owed_size == 0) {
         disarm();
