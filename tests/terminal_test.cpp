@@ -342,19 +342,19 @@ std::string without_line(const std::string& bytes) {
 // typed when, how it ends; and the screen it must leave, as the same run
 // would leave it without the line.
 struct ScreenCase {
-    const char* name;
+    const char* name = "";
     // The shell's words that run the program, which is "$@"; the replies,
     // on one line, are in the file "$r", and "$o" is a file to write to.
-    std::string script;
-    std::vector<Keys> replies;  // typed once their prompt shows; LIMIT for the limit
+    std::string script{};
+    std::vector<Keys> replies{};  // typed once their prompt shows; LIMIT for the limit
     unsigned short columns = 80;
     Ending ending = Ending::by_itself;
-    std::string during;  // keys typed once the line shows
+    std::string during{};  // keys typed once the line shows
     bool drawn = true;
     // What the screen shows, but for the line: the dialogue and the
     // terminal's echo as they came; empty where the shell writes too, and
     // the run's own bytes, the line taken out, are the judge.
-    std::string expected;
+    std::string expected{};
     const char* names = nullptr;  // part of the text that the line must show
     bool typed_before_start = false;
     unsigned short narrowed_to = 0;  // the window narrowed while the line shows
