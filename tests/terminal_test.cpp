@@ -515,6 +515,9 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
                   rendered(expected, columns, c.rows, true))
             << with;
     }
+    // Nothing but the line's own bytes: no NUL after them, no byte owed
+    // that was never due.
+    EXPECT_EQ(with.find('\0'), std::string::npos) << with;
     // A draw is always ended: wrapping is never left off.
     EXPECT_EQ(count_of(with, "\033[?7l"), count_of(with, "\033[?7h")) << with;
     check_call(unlink(replies_file) == 0 && unlink(output_file) == 0, "unlink");
