@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue_text.hpp"
@@ -441,6 +443,9 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
         const int fd = mkstemp(name);
         check_call(fd >= 0 && close(fd) == 0, "mkstemp");
     }
+    // Gone however the test ends.
+    const std::unique_ptr<char, int (*)(const char*)> replies_gone(replies_file, unlink);
+    const std::unique_ptr<char, int (*)(const char*)> output_gone(output_file, unlink);
     std::FILE* file = std::fopen(replies_file, "w");
     check_call(file != nullptr && std::fprintf(file, "%s\n", long_replies(limit).c_str()) > 0 &&
                    std::fclose(file) == 0,
@@ -520,7 +525,6 @@ TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
     EXPECT_EQ(with.find('\0'), std::string::npos) << with;
     // A draw is always ended: wrapping is never left off.
     EXPECT_EQ(count_of(with, "\033[?7l"), count_of(with, "\033[?7h")) << with;
-    check_call(unlink(replies_file) == 0 && unlink(output_file) == 0, "unlink");
 }
 
 const std::string from_file = "exec \"$@\" <\"$r\"";
@@ -749,16 +753,39 @@ std::string tmux_pane(const std::string& tmux) {
 
 // Waits, with all the patience that a loaded machine needs, until tmux
 // shows `wanted`.
+// Gives up after 40 s, so that a test that fails says so, and cleans up,
+// before ctest's time for it runs out.
 bool tmux_shows(const std::string& tmux, const std::string& wanted) {
-    for (int tries = 0; tries < 6000; ++tries) {
+    timespec start{};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do {
         if (tmux_pane(tmux).find(wanted) != std::string::npos) {
             return true;
         }
         const timespec pause{0, 10'000'000};
         nanosleep(&pause, nullptr);
-    }
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (now.tv_sec - start.tv_sec < 40);
     return false;
 }
+
+// A tmux server of the test's own, and the folder of its socket, both
+// gone when the test ends, however it ends.  Its one window lives on for
+// ten minutes at most, should the test be killed.
+struct TmuxServer {
+    TmuxServer(std::string folder_, std::string tmux_)
+        : folder(std::move(folder_)), tmux(std::move(tmux_)) {}
+    TmuxServer(const TmuxServer&) = delete;
+    TmuxServer& operator=(const TmuxServer&) = delete;
+    ~TmuxServer() {
+        static_cast<void>(std::system((tmux + " kill-server 2>/dev/null").c_str()));
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+    std::string tmux;
+};
 
 // tmux reflows the rows of a window that narrows, and with them a line
 // drawn after the prompts: the line is erased all the same, to the end of
@@ -773,20 +800,21 @@ TEST(ProgressLines, LeaveNothingWhenTmuxNarrowsTheWindow) {
     }
     char folder[] = "/tmp/regula-falsi-test-XXXXXX";
     check_call(mkdtemp(folder) != nullptr, "mkdtemp");
+    const TmuxServer server{
+        folder, std::string(REGULA_FALSI_TMUX) + " -S " + folder + "/socket -f /dev/null"};
+    const std::string& tmux = server.tmux;
     const std::string replies = std::string(folder) + "/replies";
     std::FILE* file = std::fopen(replies.c_str(), "w");
     check_call(file != nullptr &&
                    std::fprintf(file, "%s\n", long_replies(ends_by_itself).c_str()) > 0 &&
                    std::fclose(file) == 0,
                "write the replies");
-    const std::string tmux =
-        std::string(REGULA_FALSI_TMUX) + " -S " + folder + "/socket -f /dev/null";
     const std::string run = "'" + command.words()[0] + "' <'" + replies +
                             "'; printf '\\n[ended %s]' \\$?; exec sleep 600";
     check_call(
         std::system((tmux + " new-session -d -s t -x 80 -y 24 \"" + run + "\"").c_str()) == 0,
         "tmux new-session");
-    EXPECT_TRUE(tmux_shows(tmux, "/50000000 ^C")) << tmux_pane(tmux);
+    ASSERT_TRUE(tmux_shows(tmux, "/50000000 ^C")) << tmux_pane(tmux);
     // Held still while the window narrows, so that it narrows during the
     // search whatever the machine's load.
     std::FILE* pid_out = popen((tmux + " display-message -p -t t '#{pane_pid}'").c_str(), "r");
@@ -797,10 +825,8 @@ TEST(ProgressLines, LeaveNothingWhenTmuxNarrowsTheWindow) {
     check_call(std::system((tmux + " resize-window -t t -x 30 -y 24").c_str()) == 0,
                "tmux resize-window");
     check_call(kill(-pane, SIGCONT) == 0, "kill");
-    EXPECT_TRUE(tmux_shows(tmux, "[ended 1]")) << tmux_pane(tmux);
+    ASSERT_TRUE(tmux_shows(tmux, "[ended 1]")) << tmux_pane(tmux);
     EXPECT_EQ(tmux_pane(tmux), rendered(all_prompts + long_ending + "\r\n[ended 1]", 30));
-    check_call(std::system((tmux + " kill-server").c_str()) == 0, "tmux kill-server");
-    std::filesystem::remove_all(folder);
 #endif
 }
 
