@@ -8,6 +8,7 @@
 
 #include "failure.hpp"
 #include "messages.hpp"
+#include "progress.hpp"
 #include "reading.hpp"
 #include "root_finding.hpp"
 
@@ -100,39 +101,15 @@ void ask(Dialogue& d, int question, std::int32_t& value) {
     }
 }
 
-// The progress line of a search, from its first second on, rewritten four
-// times a second.
-class Progress {
-public:
-    explicit Progress(Screen& screen) : screen_(screen), next_(now() + 1.0) {}
+double monotonic_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
-    Watcher watcher() {
-        if (!screen_.shows_progress()) {
-            return {};
-        }
-        return {&Progress::call, this};
-    }
-
-private:
-    static double now() {
-        timespec t{};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-    }
-
-    static void call(void* context, std::int32_t done, std::int32_t limit, double relative_width) {
-        auto* progress = static_cast<Progress*>(context);
-        const double time = now();
-        if (time < progress->next_) {
-            return;
-        }
-        progress->next_ = time + 0.25;
-        progress->screen_.progress(progress_text(done, limit, relative_width).chars);
-    }
-
-    Screen& screen_;
-    double next_;
-};
+void draw_progress(void* screen, std::int32_t done, std::int32_t limit, double relative_width) {
+    static_cast<Screen*>(screen)->progress(done, limit, relative_width);
+}
 
 }  // namespace
 
@@ -148,9 +125,9 @@ Run run_dialogue(Screen& screen, const ProofLibrary& proof) {
     ask(d, 3, s.max_iterations);
     ask(d, 4, s.relaxation_factor);
 
-    Progress progress(screen);
+    Progress progress(draw_progress, &screen, monotonic_seconds);
     run.solution = solve(s.a, s.b, s.convergence_criteria, s.max_iterations, s.relaxation_factor,
-                         progress.watcher());
+                         screen.shows_progress() ? progress.watcher() : Watcher{});
     screen.erase_progress();
     screen.show(outcome_message(run.solution).text());
     screen.show(root_line(run.solution.root).text());

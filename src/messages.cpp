@@ -274,12 +274,77 @@ Message failure_line(const Explanation& explanation, double convergence_criteria
     return m;
 }
 
-Message progress_text(std::int32_t done, std::int32_t limit, double relative_width) {
+KeyName key_name(unsigned char key) {
+    KeyName name{};
+    // Where the terminal has no such key, the character is 0 (or 0xff on
+    // some systems).
+    if (key == 0 || key == 0xff) {
+        return name;
+    }
+    const bool meta = key >= 0x80;
+    const auto low = static_cast<unsigned char>(key & 0x7f);
+    // As stty shows it: "^" and the letter for a control character, "^?"
+    // for DEL, "M-" before a byte with the high bit set.
+    char shown[8] = {};
+    std::size_t size = 0;
+    if (meta) {
+        shown[size++] = 'M';
+        shown[size++] = '-';
+    }
+    if (low < 0x20 || low == 0x7f) {
+        shown[size++] = '^';
+        shown[size++] = low == 0x7f ? '?' : static_cast<char>(low + '@');
+    } else {
+        shown[size++] = static_cast<char>(low);
+    }
+    std::memcpy(name.short_name, shown, size);
+    if (!meta && low < 0x20) {
+        // A control key by the name on the keyboard.
+        std::memcpy(name.long_name, "Ctrl-", 5);
+        name.long_name[5] = static_cast<char>(low + '@');
+    } else {
+        std::memcpy(name.long_name, shown, size);
+    }
+    return name;
+}
+
+Message progress_text(std::int32_t done, std::int32_t limit, double relative_width,
+                      const KeyName* key, long room) {
+    const int n = static_cast<int>(done);
+    const int of = static_cast<int>(limit);
+    const double width = std::fabs(relative_width);
+    const bool named = key != nullptr && key->long_name[0] != '\0';
     Message m;
-    written(m, std::snprintf(m.chars, sizeof m.chars,
-                             "iteration %d of %d, relative width %.3g; Ctrl-C stops it",
-                             static_cast<int>(done), static_cast<int>(limit),
-                             std::fabs(relative_width)));
+    for (int form = 0; form < 4; ++form) {
+        int length = 0;
+        if (named) {
+            length =
+                form == 0 ? std::snprintf(m.chars, sizeof m.chars,
+                                          "iteration %d of %d, relative width %.3g; %s stops it", n,
+                                          of, width, key->long_name)
+                : form == 1
+                    ? std::snprintf(m.chars, sizeof m.chars, "iteration %d of %d; %s stops it", n,
+                                    of, key->long_name)
+                : form == 2
+                    ? std::snprintf(m.chars, sizeof m.chars, "%d/%d; %s stops it", n, of,
+                                    key->long_name)
+                    : std::snprintf(m.chars, sizeof m.chars, "%d/%d %s", n, of, key->short_name);
+        } else if (form == 2) {
+            continue;
+        } else {
+            length =
+                form == 0   ? std::snprintf(m.chars, sizeof m.chars,
+                                            "iteration %d of %d, relative width %.3g", n, of, width)
+                : form == 1 ? std::snprintf(m.chars, sizeof m.chars, "iteration %d of %d", n, of)
+                            : std::snprintf(m.chars, sizeof m.chars, "%d/%d", n, of);
+        }
+        written(m, length);
+        if (length > 0 && static_cast<long>(m.size) <= room) {
+            return m;
+        }
+    }
+    m.chars[0] = '\0';
+    m.size = 0;
     return m;
 }
 

@@ -82,9 +82,23 @@ Message unproven_line(const Certificate& certificate, double a, double b);
 Message failure_line(const Explanation& explanation, double convergence_criteria,
                      double relaxation_factor);
 
-// The progress line of a long search: the iterations done, of how many,
-// the width of its ends relative to the first one, and the way out.
-Message progress_text(std::int32_t done, std::int32_t limit, double relative_width);
+// How the progress line names the key that interrupts a search: "Ctrl-C"
+// in its longer forms and "^C" in its shortest, for any control character;
+// a key that is none by its own name; both empty where there is no such key
+// to name.
+struct KeyName {
+    char long_name[8];
+    char short_name[8];
+};
+KeyName key_name(unsigned char key);
+
+// The progress line of a long search in the longest of its forms that fits
+// in `room` columns: the iterations done, of how many, the width of its
+// ends relative to the first one, and the key that stops it, unless
+// `key` is null; the shorter forms leave out the width, then every word.
+// Its size is 0 where not even the shortest fits: no number is ever cut.
+Message progress_text(std::int32_t done, std::int32_t limit, double relative_width,
+                      const KeyName* key, long room);
 
 // The line about a failed stream, with the system's words for `error`.
 Message read_error_line(int error);

@@ -6,6 +6,7 @@
 #include <sys/types.h>  // ssize_t
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -53,16 +54,19 @@ public:
     // One diagnostic line: "regula-falsi: ", `text` and a line break.
     void report(const char* text);
 
-    // Whether standard error is a terminal, where a progress line can be
-    // drawn.
-    bool shows_progress() const { return terminal_ >= 0; }
-    // Draws `text`, or rewrites it, as a progress line: in the columns left
-    // on the cursor's row, cut to fit all but the last of them, without a
-    // line break.  Nothing is drawn where the width of the terminal or the
-    // cursor's column is unknown, or fewer than 20 columns are left.  The
-    // next text or diagnostic erases it first, and so does SIGINT, which then
-    // ends the program as it would have.
-    void progress(const char* text);
+    // Whether a progress line can be drawn: standard error is a terminal,
+    // whose type is known and can move the cursor, and which the screen
+    // could open again for a line of its own.
+    bool shows_progress() const { return line_ >= 0; }
+    // Draws the progress line of a search, or draws it again, where the
+    // cursor is, in the longest form that the columns left on its row
+    // hold, leaving the cursor where it was.  Nothing is drawn in the
+    // background, where no form fits, where the width of the terminal or
+    // the cursor's column is unknown, or once a line has been typed during
+    // the search.  It never waits for the terminal.  The next text or
+    // diagnostic erases it first, and so does a signal that ends or stops
+    // the program while it is drawn.
+    void progress(std::int32_t done, std::int32_t limit, double relative_width);
     // Takes the progress line off the screen, leaving the cursor where it
     // was before it was drawn.
     void erase_progress();
@@ -81,9 +85,9 @@ private:
     // Where the cursor is on standard error's terminal, after what was
     // written to it and echoed by it.
     void advance(std::string_view text);
-    // Writes into `bytes` what takes the progress line off the screen, and
-    // returns its size.
-    std::size_t erase_bytes(char* bytes) const;
+    // Opens the terminal again for the progress line, where one can be
+    // drawn, and notes how the signals stood when the program started.
+    void open_line();
 
     std::FILE* replies_;
     std::FILE* dialogue_;
@@ -91,9 +95,8 @@ private:
     bool owns_replies_ = false;  // the stream that follows the terminal's echo
     bool shared_ = false;
     bool at_line_start_ = true;
-    // Standard error's descriptor where it is a terminal, or -1; whether
-    // the dialogue and the replies' echo reach that terminal.
-    int terminal_ = -1;
+    // Whether the dialogue and the replies' echo reach standard error's
+    // terminal.
     bool dialogue_on_terminal_ = false;
     bool echo_on_terminal_ = false;
     // The cursor's column there, counted from the start of its line without
@@ -103,10 +106,14 @@ private:
     // Bytes typed ahead of the text last shown: the terminal echoed them
     // before it, so reading them moves no cursor.
     long typed_ahead_ = 0;
-    // The columns that the progress line holds, 0 when there is none, and
-    // the column of the row where it begins.
-    int progress_columns_ = 0;
-    long progress_column_ = 0;
+    // The terminal opened again for the progress line alone, or -1.
+    int line_ = -1;
+    // Whether the line may name the interrupt key: SIGINT was neither
+    // ignored nor blocked when the program started.
+    bool interrupt_key_works_ = false;
+    bool search_begun_ = false;
+    // Set once a line typed during the search has moved the cursor.
+    bool line_typed_ = false;
     StreamErrors errors_;
 };
 

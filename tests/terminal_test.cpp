@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue_text.hpp"
@@ -237,10 +242,9 @@ TEST(TerminalSessions, StandardErrorElsewhereGetsNoLineBreak) {
 // it needs a line break first.
 TEST(TerminalSessions, ReplyTypedAheadOfItsPromptGetsALineOfItsOwn) {
     const ProgramCommand command;
-    std::vector<std::string> words = {"/bin/sh", "-c", "sleep 0.5; exec \"$@\"", "sh"};
-    words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal terminal(words);
-    terminal.type("abc\n");
+    PseudoTerminal::Options options;
+    options.typed_before_start = "abc\n";
+    PseudoTerminal terminal(command.words(), options);
     terminal.read_to_the_end();
     EXPECT_EQ(terminal.wait(), 2);
     EXPECT_EQ(terminal.screen(),
@@ -249,17 +253,6 @@ TEST(TerminalSessions, ReplyTypedAheadOfItsPromptGetsALineOfItsOwn) {
                   "count as 0\r\n" +
                   prompt_b + prompt_criteria + prompt_count + prompt_factor + excessive);
 }
-
-// A search of some seconds, typed or piped in, on a terminal of a given
-// width: whether its progress line is drawn, and the screen it leaves.
-struct LongSearch {
-    const char* name;
-    unsigned short columns;
-    bool typed;
-    bool drawn;  // false: fewer than 20 columns are left after the prompts
-};
-
-void PrintTo(const LongSearch& s, std::ostream* os) { *os << s.name; }
 
 // What the long searches test is the screen's, the same on every machine;
 // under an emulator they take minutes, and on i386 three times as long as
@@ -273,38 +266,22 @@ bool long_searches_skipped(const ProgramCommand& command) {
 #endif
 }
 
-class LongSearches : public testing::TestWithParam<LongSearch> {};
+// Stands still from iteration 11 and runs on to its limit: a few seconds
+// on amd64 for a search that ends by itself, minutes for one that a signal
+// ends.  Where no progress line is drawn nothing is written meanwhile, so
+// the terminal waits longer than that for more output.
+const std::string ends_by_itself = "50000000";
+const std::string ends_by_a_signal = "2147483647";
+std::string long_replies(const std::string& limit) { return "1.5 2 0.000001 " + limit + " 1"; }
+constexpr int long_patience_ms = 60000;
 
-// Stands still from iteration 11 and runs on to its limit: about three
-// seconds on amd64, three times as long on i386.  Where no progress line is
-// drawn nothing is written meanwhile, so the terminal waits longer than
-// that for more output.
-const std::string long_replies = "1.5 2 0.000001 25000000 1";
-constexpr int long_patience_ms = 45000;
-
-// A terminal of `columns` that waits as long as a long search may write
-// nothing.
-PseudoTerminal::Options long_search_options(unsigned short columns) {
-    PseudoTerminal::Options options;
-    options.columns = columns;
-    options.patience_ms = long_patience_ms;
-    return options;
-}
-
-// Types Ctrl-C once the progress line shows, and reads the rest.
-void interrupt_once_drawn(PseudoTerminal& terminal) {
-    while (terminal.screen().find("iteration ") == std::string::npos) {
-        ASSERT_TRUE(terminal.read_more()) << "no progress line: " << terminal.screen();
-    }
-    terminal.type("\x03");
-    terminal.read_to_the_end();
-}
 const std::string long_ending =
     "Excessive iterations.  Root set to zero.\r\nroot is 0.000000\r\n"
     "regula-falsi: no root found: with a relaxation factor of 1 the estimates stopped moving at "
     "iteration 11\r\n";
 const std::string all_prompts =
     std::string(prompt_a) + prompt_b + prompt_criteria + prompt_count + prompt_factor;
+const std::string later_prompts = all_prompts.substr(std::strlen(prompt_a));
 
 std::size_t count_of(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -314,94 +291,543 @@ std::size_t count_of(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST_P(LongSearches, ShowTheirProgressAndLeaveTheScreenAsWithout) {
-    const LongSearch& s = GetParam();
-    const ProgramCommand command;
-    if (long_searches_skipped(command)) {
-        GTEST_SKIP() << "a search of seconds takes minutes under an emulator, and the native "
-                        "build tests the same screen";
+// How a long search ends, once its line is on the screen.
+enum class Ending { by_itself, ctrl_c, ctrl_backslash, ctrl_g, sigint, sigterm, sighup, ctrl_z };
+
+int ending_signal(Ending ending) {
+    switch (ending) {
+    case Ending::ctrl_c:
+    case Ending::ctrl_g:
+    case Ending::sigint:
+    case Ending::ctrl_z:
+        return SIGINT;
+    case Ending::ctrl_backslash:
+        return SIGQUIT;
+    case Ending::sigterm:
+        return SIGTERM;
+    case Ending::sighup:
+        return SIGHUP;
+    default:
+        return 0;
     }
-    std::vector<std::string> words = command.words();
-    if (!s.typed) {
-        words = {"/bin/sh", "-c", "r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"", "sh",
-                 long_replies};
-        words.insert(words.end(), command.words().begin(), command.words().end());
-    }
-    PseudoTerminal terminal(words, long_search_options(s.columns));
-    if (s.typed) {
-        ASSERT_TRUE(terminal.read_until(prompt_a)) << terminal.screen();
-        terminal.type(long_replies + "\n");
-    }
-    terminal.read_to_the_end();
-    EXPECT_EQ(terminal.wait(), 1);
-    const std::string without = s.typed
-                                    ? prompt_a + long_replies + "\r\n" +
-                                          all_prompts.substr(std::strlen(prompt_a)) + long_ending
-                                    : all_prompts + long_ending;
-    const std::string& with = terminal.screen();
-    // Drawn after a second, and rewritten several times a second.
-    EXPECT_EQ(count_of(with, "; Ctrl-C stops it") > 2 || count_of(with, "iteration ") > 2, s.drawn)
-        << with;
-    EXPECT_EQ(count_of(with, "\n"), count_of(without, "\n")) << "it never breaks a line";
-    EXPECT_EQ(rendered(with, s.columns), rendered(without, s.columns)) << with;
-    // As first drawn, the line fills the row but for the last column and
-    // the two that an echoed "^C" would take; at 80 columns it is cut.
-    const std::size_t first = with.find("iteration ");
-    if (s.drawn && first != std::string::npos) {
-        const std::size_t drawn = with.find_first_of("\b\r", first) - first;
-        const std::size_t after_prompts =
-            (s.typed ? all_prompts.size() - std::strlen(prompt_a) : all_prompts.size()) % s.columns;
-        EXPECT_LE(after_prompts + drawn, s.columns - 3u) << with;
-        if (s.columns == 80) {
-            EXPECT_EQ(after_prompts + drawn, s.columns - 3u) << with;
+}
+
+// How the progress line is drawn.
+const std::string draw_start = "\0337\033[?7l";
+const std::string draw_end = "\033[?7h\0338";
+
+// The bytes of a run with its progress line taken out: the dialogue and
+// the terminal's echo as they came, which is what the run would have
+// shown without the line.
+std::string without_line(const std::string& bytes) {
+    std::string kept;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes.compare(i, draw_start.size(), draw_start) == 0) {
+            const std::size_t end = bytes.find(draw_end, i);
+            i = end == std::string::npos ? bytes.size() : end + draw_end.size();
+        } else if (bytes.compare(i, 3, "\033[J") == 0) {
+            i += 3;
+        } else if (bytes.compare(i, 3, "\0338\033") == 0 || bytes.compare(i, 4, "\033[A\r") == 0) {
+            // The erase after a typed line: back to the line, on past the
+            // keys, the rest of the row, and back where the echo left the
+            // cursor.
+            const std::size_t end = bytes.find("\033[K\033[B\r", i);
+            i = end == std::string::npos ? bytes.size() : end + 7;
+        } else {
+            kept += bytes[i++];
         }
     }
+    return kept;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LongSearches,
-                         testing::Values(LongSearch{"TypedAt80Columns", 80, true, true},
-                                         LongSearch{"TypedAt200Columns", 200, true, true},
-                                         LongSearch{"PipedAt80Columns", 80, false, true},
-                                         LongSearch{"PipedAt200Columns", 200, false, true},
-                                         // The prompts leave 14 columns, and 0 at 136.
-                                         LongSearch{"PipedAt150Columns", 150, false, false},
-                                         LongSearch{"PipedAt136Columns", 136, false, false},
-                                         // No width known.
-                                         LongSearch{"PipedAtAnUnknownWidth", 0, false, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+// One run of a long search on a terminal: how it is started, what is
+// typed when, how it ends; and the screen it must leave, as the same run
+// would leave it without the line.
+struct ScreenCase {
+    const char* name = "";
+    // The shell's words that run the program, which is "$@"; the replies,
+    // on one line, are in the file "$r", and "$o" is a file to write to.
+    std::string script{};
+    std::vector<Keys> replies{};  // typed once their prompt shows; LIMIT for the limit
+    unsigned short columns = 80;
+    Ending ending = Ending::by_itself;
+    std::string during{};  // keys typed once the line shows
+    bool drawn = true;
+    // What the screen shows, but for the line: the dialogue and the
+    // terminal's echo as they came; empty where the shell writes too, and
+    // the run's own bytes, the line taken out, are the judge.
+    std::string expected{};
+    const char* names = nullptr;  // part of the text that the line must show
+    bool typed_before_start = false;
+    unsigned short narrowed_to = 0;  // the window narrowed while the line shows
+    int rows = 0;                    // the window's height, where it matters
+    bool names_a_key = true;         // false: no key stops the program
+};
 
-// Ctrl-C ends a long search at once, by SIGINT, and takes its progress line
-// with it.
-TEST(LongSearches, EndByCtrlCWithoutTheirProgressLine) {
-    const ProgramCommand command;
-    std::vector<std::string> words = {
-        "/bin/sh", "-c", "printf '1.5 2 0.000001 2147483647 1\\n' | exec \"$@\"", "sh"};
-    words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal terminal(words, long_search_options(80));
-    interrupt_once_drawn(terminal);
-    EXPECT_EQ(terminal.wait(), -1) << "ended by a signal";
-    // The terminal echoes Ctrl-C as "^C", which stays.
-    EXPECT_EQ(rendered(terminal.screen(), 80), rendered(all_prompts + "^C", 80))
-        << terminal.screen();
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgressLines : public testing::TestWithParam<ScreenCase> {};
+
+// Waits, with all the patience that a loaded machine needs, until the
+// screen shows `wanted` after `from`.
+bool shows(PseudoTerminal& terminal, const std::string& wanted, std::size_t from = 0) {
+    while (terminal.screen().find(wanted, from) == std::string::npos) {
+        if (!terminal.read_more()) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// Where SIGINT is ignored, as for a job that a shell without job control
-// starts in the background, Ctrl-C does not end the search, which runs on
-// to its end.
-TEST(LongSearches, KeepAnIgnoredSigint) {
+// Ends the search as the case says, once its line is on the screen.
+void end(PseudoTerminal& terminal, Ending ending) {
+    switch (ending) {
+    case Ending::ctrl_c:
+        terminal.type("\x03");
+        break;
+    case Ending::ctrl_backslash:
+        terminal.type("\x1c");
+        break;
+    case Ending::ctrl_g:
+        terminal.type("\x07");
+        break;
+    case Ending::ctrl_z: {
+        // Drawn again once the job is back in the foreground.
+        const std::size_t stopped = terminal.screen().size();
+        terminal.type("\x1a");
+        EXPECT_TRUE(shows(terminal, draw_start, stopped)) << terminal.screen();
+        terminal.type("\x03");
+        break;
+    }
+    case Ending::sigint:
+    case Ending::sigterm:
+    case Ending::sighup:
+        terminal.signal(ending_signal(ending));
+        break;
+    case Ending::by_itself:
+        break;
+    }
+}
+
+// What the terminal echoes of `keys` under the settings that `script`
+// makes: a line break as CR LF, a control key as "^" and its letter, or
+// under -echo echonl the line breaks alone.
+std::string echo_of(const std::string& keys, const std::string& script) {
+    std::string echo;
+    for (const char key : keys) {
+        if (key == '\n') {
+            echo += "\r\n";
+        } else if (script.find("-echo echonl") != std::string::npos) {
+        } else if (static_cast<unsigned char>(key) < 0x20 && key != '\t' &&
+                   script.find("-echoctl") == std::string::npos) {
+            echo += {'^', static_cast<char>(key + '@')};
+        } else {
+            echo += key;
+        }
+    }
+    return echo;
+}
+
+TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
+    const ScreenCase& c = GetParam();
     const ProgramCommand command;
     if (long_searches_skipped(command)) {
         GTEST_SKIP() << "a search of seconds takes minutes under an emulator, and the native "
                         "build tests the same screen";
     }
-    std::vector<std::string> words = {"/bin/sh", "-c",
-                                      "trap '' INT; r=$1; shift; printf '%s\\n' \"$r\" | \"$@\"",
-                                      "sh", long_replies};
+    const int signal = ending_signal(c.ending);
+    const std::string& limit = signal == 0 ? ends_by_itself : ends_by_a_signal;
+    char replies_file[] = "/tmp/regula-falsi-test-XXXXXX";
+    char output_file[] = "/tmp/regula-falsi-test-XXXXXX";
+    for (char* name : {replies_file, output_file}) {
+        const int fd = mkstemp(name);
+        check_call(fd >= 0 && close(fd) == 0, "mkstemp");
+    }
+    // Gone however the test ends.
+    const std::unique_ptr<char, int (*)(const char*)> replies_gone(replies_file, unlink);
+    const std::unique_ptr<char, int (*)(const char*)> output_gone(output_file, unlink);
+    std::FILE* file = std::fopen(replies_file, "w");
+    check_call(file != nullptr && std::fprintf(file, "%s\n", long_replies(limit).c_str()) > 0 &&
+                   std::fclose(file) == 0,
+               "write the replies");
+    std::vector<std::string> words = {
+        "/bin/sh", "-c",         "export TERM=xterm; ulimit -c 0; r=$1; o=$2; shift 2; " + c.script,
+        "sh",      replies_file, output_file};
     words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal terminal(words, long_search_options(80));
-    interrupt_once_drawn(terminal);
-    EXPECT_EQ(terminal.wait(), 1);
-    EXPECT_NE(terminal.screen().find(long_ending), std::string::npos) << terminal.screen();
+    PseudoTerminal::Options options;
+    options.columns = c.columns;
+    options.patience_ms = long_patience_ms;
+    if (c.typed_before_start) {
+        options.typed_before_start = long_replies(limit) + "\n";
+    }
+    PseudoTerminal terminal(words, options);
+    for (const Keys& k : c.replies) {
+        ASSERT_TRUE(terminal.read_until(k.after_prompt)) << terminal.screen();
+        std::string typed = k.typed;
+        const std::size_t at = typed.find("LIMIT");
+        if (at != std::string::npos) {
+            typed.replace(at, 5, limit);
+        }
+        terminal.type(typed);
+    }
+    if (c.drawn) {
+        ASSERT_TRUE(shows(terminal, draw_start)) << "no progress line: " << terminal.screen();
+        if (c.names != nullptr) {
+            ASSERT_TRUE(shows(terminal, c.names)) << terminal.screen();
+        }
+        if (!c.during.empty() || c.narrowed_to != 0) {
+            // Held still meanwhile, so that the keys come during the search
+            // whatever the machine's load, and their echo before its end.
+            terminal.signal(SIGSTOP);
+            if (!c.during.empty()) {
+                const std::size_t typed_at = terminal.screen().size();
+                terminal.type(c.during);
+                ASSERT_TRUE(shows(terminal, echo_of(c.during, c.script), typed_at))
+                    << terminal.screen();
+            }
+            if (c.narrowed_to != 0) {
+                terminal.resize(c.narrowed_to);
+            }
+            // Once the search has gone on and drawn again, or erased the
+            // line for good, a signal ends it.
+            const std::size_t continued = terminal.screen().size();
+            terminal.signal(SIGCONT);
+            const std::string next = c.narrowed_to != 0                         ? "\033[J"
+                                     : c.during.find('\n') != std::string::npos ? "\033[K\033[B\r"
+                                                                                : draw_start;
+            ASSERT_TRUE(shows(terminal, next, continued)) << terminal.screen();
+        }
+        end(terminal, c.ending);
+    }
+    terminal.read_to_the_end();
+    EXPECT_EQ(terminal.wait(), signal == 0 ? 1 : 128 + signal);
+    const std::string& with = terminal.screen();
+    const int columns = c.narrowed_to != 0 ? c.narrowed_to : c.columns;
+    EXPECT_EQ(with.find(draw_start) != std::string::npos, c.drawn) << with;
+    const bool named =
+        with.find(" stops it") != std::string::npos || with.find(" ^C\033") != std::string::npos;
+    EXPECT_EQ(named, c.drawn && c.names_a_key) << with;
+    EXPECT_EQ(rendered(with, columns, c.rows, true),
+              rendered(without_line(with), columns, c.rows, true))
+        << with;
+    if (!c.expected.empty()) {
+        std::string expected = c.expected;
+        for (std::size_t at = expected.find("LIMIT"); at != std::string::npos;
+             at = expected.find("LIMIT")) {
+            expected.replace(at, 5, limit);
+        }
+        EXPECT_EQ(rendered(without_line(with), columns, c.rows, true),
+                  rendered(expected, columns, c.rows, true))
+            << with;
+    }
+    // Nothing but the line's own bytes: no NUL after them, no byte owed
+    // that was never due.
+    EXPECT_EQ(with.find('\0'), std::string::npos) << with;
+    // A draw is always ended: wrapping is never left off.
+    EXPECT_EQ(count_of(with, "\033[?7l"), count_of(with, "\033[?7h")) << with;
+}
+
+const std::string from_file = "exec \"$@\" <\"$r\"";
+const std::string piped = "cat \"$r\" | exec \"$@\"";
+const std::string typed_in = "exec \"$@\"";
+
+const std::vector<Keys> one_per_line = {{prompt_a, "1.5\n"},
+                                        {prompt_b, "2\n"},
+                                        {prompt_criteria, "0.000001\n"},
+                                        {prompt_count, "LIMIT\n"},
+                                        {prompt_factor, "1\n"}};
+const std::vector<Keys> on_one_line = {{prompt_a, "1.5 2 0.000001 LIMIT 1\n"}};
+const std::vector<Keys> pasted = {{prompt_a, "1.5\n2\n0.000001\nLIMIT\n1\n"}};
+const std::string typed_on_one_line =
+    std::string(prompt_a) + "1.5 2 0.000001 LIMIT 1\r\n" + later_prompts;
+const std::string diagnostic =
+    "regula-falsi: no root found: with a relaxation factor of 1 the estimates stopped moving at "
+    "iteration 11\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, ProgressLines,
+    testing::Values(ScreenCase{.name = "TypedOnePerLine",
+                               .script = typed_in,
+                               .replies = one_per_line,
+                               .expected = std::string(prompt_a) + "1.5\r\n" + prompt_b + "2\r\n" +
+                                           prompt_criteria + "0.000001\r\n" + prompt_count +
+                                           "LIMIT\r\n" + prompt_factor + "1\r\n" + long_ending},
+                    ScreenCase{.name = "TypedOnOneLine",
+                               .script = typed_in,
+                               .replies = on_one_line,
+                               .expected = typed_on_one_line + long_ending,
+                               .names = "; Ctrl-C stops it"},
+                    ScreenCase{.name = "TypedOnOneLineAt200Columns",
+                               .script = typed_in,
+                               .replies = on_one_line,
+                               .columns = 200,
+                               .expected = typed_on_one_line + long_ending,
+                               .names = ", relative width "},
+                    // The prompts leave 2 columns.
+                    ScreenCase{.name = "TypedOnOneLineAt20Columns",
+                               .script = typed_in,
+                               .replies = on_one_line,
+                               .columns = 20,
+                               .drawn = false,
+                               .expected = typed_on_one_line + long_ending},
+                    // The prompts leave 24 columns.
+                    ScreenCase{.name = "Piped",
+                               .script = piped,
+                               .expected = all_prompts + long_ending,
+                               .names = "/50000000 ^C"},
+                    ScreenCase{.name = "PipedAt200Columns",
+                               .script = piped,
+                               .columns = 200,
+                               .expected = all_prompts + long_ending,
+                               .names = " of 50000000; Ctrl-C stops it"},
+                    // The prompts end at the right margin, where no column is left.
+                    ScreenCase{.name = "FromAFileAt68Columns",
+                               .script = from_file,
+                               .columns = 68,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    ScreenCase{.name = "FromAFileAtAnUnknownWidth",
+                               .script = from_file,
+                               .columns = 0,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    ScreenCase{.name = "PastedAtTheFirstPrompt",
+                               .script = typed_in,
+                               .replies = pasted,
+                               .expected = std::string(prompt_a) +
+                                           "1.5\r\n2\r\n0.000001\r\nLIMIT\r\n1\r\n" +
+                                           later_prompts + long_ending,
+                               .names = "; Ctrl-C stops it"},
+                    ScreenCase{.name = "TypedBeforeTheProgramStarts",
+                               .script = typed_in,
+                               .expected = "1.5 2 0.000001 LIMIT 1\r\n" + all_prompts + long_ending,
+                               .names = "/50000000 ^C",
+                               .typed_before_start = true},
+                    // Keys typed during the search are echoed where the line begins,
+                    // and stay; a line typed moves the cursor on, and the line is
+                    // erased after it.
+                    ScreenCase{.name = "KeysTypedDuringTheSearch",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "ab\xc3\xa9\x01z",
+                               .expected = all_prompts + "ab\xc3\xa9^Az"},
+                    ScreenCase{.name = "LineTypedDuringTheSearch",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "abc\n",
+                               .expected = all_prompts + "abc\r\n"},
+                    // On the last row the typed line scrolls the line up a row.
+                    ScreenCase{.name = "LineTypedOnTheLastRow",
+                               .script = "printf '%030d' 0 | tr 0 '\\n'; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "abc\n",
+                               .expected = std::string(30, '\n') + all_prompts + "abc\r\n",
+                               .rows = 24},
+                    ScreenCase{.name = "LineTypedUnechoedDuringTheSearch",
+                               .script = "stty -echo echonl; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "abc\n",
+                               .expected = all_prompts + "\r\n"},
+                    ScreenCase{.name = "ControlKeyTypedUnderMinusEchoctl",
+                               .script = "stty -echoctl; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "\x01z",
+                               .expected = all_prompts + "z"},
+                    ScreenCase{.name = "TypedUnderMinusIcrnl",
+                               .script = "stty -icrnl; " + typed_in,
+                               .replies = on_one_line,
+                               .expected = typed_on_one_line + long_ending},
+                    ScreenCase{.name = "StandardOutputInAFile",
+                               .script = "exec \"$@\" <\"$r\" >\"$o\"",
+                               .ending = Ending::ctrl_c,
+                               .expected = "^C",
+                               .names = "iteration "},
+                    ScreenCase{.name = "StandardErrorAsDevTty",
+                               .script = "exec \"$@\" <\"$r\" 2>/dev/tty",
+                               .expected = all_prompts + long_ending},
+                    // Each signal takes the line with it, and ends the program as it
+                    // would have without it.
+                    ScreenCase{.name = "CtrlC",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::ctrl_c,
+                               .expected = all_prompts + "^C",
+                               .names = "; Ctrl-C stops it"},
+                    ScreenCase{.name = "CtrlBackslash",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::ctrl_backslash,
+                               .expected = all_prompts + "^\\"},
+                    ScreenCase{.name = "KillInt",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigint,
+                               .expected = all_prompts},
+                    ScreenCase{.name = "KillTerm",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .expected = all_prompts},
+                    ScreenCase{.name = "KillHup",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sighup,
+                               .expected = all_prompts},
+                    ScreenCase{.name = "AnotherInterruptKey",
+                               .script = "stty intr ^G; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::ctrl_g,
+                               .expected = all_prompts + "^G",
+                               .names = "; Ctrl-G stops it"},
+                    // No key stops it: the line names none, and Ctrl-C is a key like
+                    // any other.
+                    ScreenCase{.name = "MinusIsig",
+                               .script = "stty -isig; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "\x03",
+                               .expected = all_prompts + "^C",
+                               .names = ", relative width ",
+                               .names_a_key = false},
+                    ScreenCase{.name = "SigintIgnored",
+                               .script = "trap '' INT; " + from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .during = "\x03",
+                               .expected = all_prompts + "^C",
+                               .names = ", relative width ",
+                               .names_a_key = false},
+                    // Stopped, the line is erased; back in the foreground, drawn again.
+                    ScreenCase{.name = "CtrlZThenFg",
+                               .script = "set -m; \"$@\" <\"$r\"; fg >/dev/null",
+                               .columns = 200,
+                               .ending = Ending::ctrl_z},
+                    ScreenCase{.name = "NarrowedFrom200To150",
+                               .script = from_file,
+                               .columns = 200,
+                               .ending = Ending::sigterm,
+                               .expected = all_prompts,
+                               .narrowed_to = 150},
+                    ScreenCase{.name = "TermDumb",
+                               .script = "TERM=dumb; " + from_file,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    ScreenCase{.name = "TermUnset",
+                               .script = "unset TERM; " + from_file,
+                               .drawn = false,
+                               .expected = all_prompts + long_ending},
+                    // In the background nothing is drawn, and the job never stops for
+                    // the line: with tostop, the root line is in its file by the time
+                    // its own diagnostic stops it.
+                    ScreenCase{.name = "BackgroundJob",
+                               .script = "set -m; \"$@\" <\"$r\" >\"$o\" & wait $!",
+                               .drawn = false,
+                               .expected = diagnostic},
+                    ScreenCase{.name = "BackgroundJobUnderTostop",
+                               .script = "set -m; stty tostop; exec 3>&2 2>/dev/null; "
+                                         "\"$@\" <\"$r\" >\"$o\" 2>&3 & "
+                                         "wait $!; tail -n 1 \"$o\"; kill -9 $!; exit 1; exit 1",
+                               .drawn = false,
+                               .expected = "root is 0.000000"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// What tmux shows, or "" once it is gone: each row without its trailing
+// blanks, the empty rows at the bottom left out.
+std::string tmux_pane(const std::string& tmux) {
+    std::string pane;
+    std::FILE* out = popen((tmux + " capture-pane -p -S - -t t 2>/dev/null").c_str(), "r");
+    check_call(out != nullptr, "popen");
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+        pane.append(buffer, n);
+    }
+    pclose(out);
+    pane.erase(pane.find_last_not_of('\n') + 1);
+    return pane;
+}
+
+// Waits, with all the patience that a loaded machine needs, until tmux
+// shows `wanted`.
+// Gives up after 40 s, so that a test that fails says so, and cleans up,
+// before ctest's time for it runs out.
+bool tmux_shows(const std::string& tmux, const std::string& wanted) {
+    timespec start{};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do {
+        if (tmux_pane(tmux).find(wanted) != std::string::npos) {
+            return true;
+        }
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (now.tv_sec - start.tv_sec < 40);
+    return false;
+}
+
+// A tmux server of the test's own, and the folder of its socket, both
+// gone when the test ends, however it ends.  Its one window lives on for
+// ten minutes at most, should the test be killed.
+struct TmuxServer {
+    TmuxServer(std::string folder_, std::string tmux_)
+        : folder(std::move(folder_)), tmux(std::move(tmux_)) {}
+    TmuxServer(const TmuxServer&) = delete;
+    TmuxServer& operator=(const TmuxServer&) = delete;
+    ~TmuxServer() {
+        static_cast<void>(std::system((tmux + " kill-server 2>/dev/null").c_str()));
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+    std::string tmux;
+};
+
+// tmux reflows the rows of a window that narrows, and with them a line
+// drawn after the prompts: the line is erased all the same, to the end of
+// the screen, from where the cursor went.
+TEST(ProgressLines, LeaveNothingWhenTmuxNarrowsTheWindow) {
+#if !defined(REGULA_FALSI_TMUX)
+    GTEST_SKIP() << "tmux runs only the native build's program";
+#else
+    const ProgramCommand command;
+    if (long_searches_skipped(command)) {
+        GTEST_SKIP() << "a search of seconds takes minutes under an emulator";
+    }
+    char folder[] = "/tmp/regula-falsi-test-XXXXXX";
+    check_call(mkdtemp(folder) != nullptr, "mkdtemp");
+    const TmuxServer server{
+        folder, std::string(REGULA_FALSI_TMUX) + " -S " + folder + "/socket -f /dev/null"};
+    const std::string& tmux = server.tmux;
+    const std::string replies = std::string(folder) + "/replies";
+    std::FILE* file = std::fopen(replies.c_str(), "w");
+    check_call(file != nullptr &&
+                   std::fprintf(file, "%s\n", long_replies(ends_by_itself).c_str()) > 0 &&
+                   std::fclose(file) == 0,
+               "write the replies");
+    const std::string run = "'" + command.words()[0] + "' <'" + replies +
+                            "'; printf '\\n[ended %s]' \\$?; exec sleep 600";
+    check_call(
+        std::system((tmux + " new-session -d -s t -x 80 -y 24 \"" + run + "\"").c_str()) == 0,
+        "tmux new-session");
+    ASSERT_TRUE(tmux_shows(tmux, "/50000000 ^C")) << tmux_pane(tmux);
+    // Held still while the window narrows, so that it narrows during the
+    // search whatever the machine's load.
+    std::FILE* pid_out = popen((tmux + " display-message -p -t t '#{pane_pid}'").c_str(), "r");
+    check_call(pid_out != nullptr, "popen");
+    int pane = 0;
+    check_call(std::fscanf(pid_out, "%d", &pane) == 1 && pclose(pid_out) == 0, "pane_pid");
+    check_call(kill(-pane, SIGSTOP) == 0, "kill");
+    check_call(std::system((tmux + " resize-window -t t -x 30 -y 24").c_str()) == 0,
+               "tmux resize-window");
+    check_call(kill(-pane, SIGCONT) == 0, "kill");
+    ASSERT_TRUE(tmux_shows(tmux, "[ended 1]")) << tmux_pane(tmux);
+    EXPECT_EQ(tmux_pane(tmux), rendered(all_prompts + long_ending + "\r\n[ended 1]", 30));
+#endif
 }
 
 // Standard error in a file: nothing of the progress line anywhere.
@@ -416,9 +842,11 @@ TEST(LongSearches, DrawNothingWithStandardErrorInAFile) {
     check_call(fd >= 0 && close(fd) == 0, "mkstemp");
     std::vector<std::string> words = {
         "/bin/sh", "-c",   "f=$1; r=$2; shift 2; printf '%s\\n' \"$r\" | \"$@\" 2>\"$f\"",
-        "sh",      errors, long_replies};
+        "sh",      errors, long_replies(ends_by_itself)};
     words.insert(words.end(), command.words().begin(), command.words().end());
-    PseudoTerminal terminal(words, long_search_options(80));
+    PseudoTerminal::Options options;
+    options.patience_ms = long_patience_ms;
+    PseudoTerminal terminal(words, options);
     terminal.read_to_the_end();
     EXPECT_EQ(terminal.wait(), 1);
     EXPECT_EQ(terminal.screen(),

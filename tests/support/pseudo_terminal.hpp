@@ -21,6 +21,9 @@ public:
         // The terminal's width, which the program can ask for; 0 for none
         // known.
         unsigned short columns = 0;
+        // Keys typed before the program starts, which the terminal has
+        // echoed by then.
+        std::string typed_before_start;
     };
 
     // Starts argv[0] with the arguments that follow: found on PATH with the
@@ -42,9 +45,14 @@ public:
     // Reads until the program has closed the terminal or gone quiet.
     void read_to_the_end();
     void type(const std::string& keys);
+    // Sends `signal` to the program's process group, as `kill` from
+    // another terminal would.
+    void signal(int signal) const;
+    // Makes the window `columns` wide, which tells the program by SIGWINCH.
+    void resize(unsigned short columns);
     // Hangs up the terminal, which ends a program that still waits for
-    // it, and waits for the program: its exit status, or -1 if a signal
-    // ended it.
+    // it, and waits for the program: its exit status, or 128 and the
+    // signal that ended it, as a shell gives it.
     int wait();
 
     const std::string& screen() const { return screen_; }
@@ -56,10 +64,17 @@ private:
     std::string screen_;
 };
 
-// What a terminal `columns` wide shows after `bytes`, each row without its
-// trailing blanks, the rows joined by line breaks.  It knows what the
-// program writes: printable ASCII, which wraps at the last column, CR, LF,
-// backspace, and ESC [ K and ESC [ n C; any other byte is shown as "?".
-std::string rendered(const std::string& bytes, int columns);
+// What a terminal `columns` wide (0: wider than any line) shows after
+// `bytes`, each row without its trailing blanks, the rows joined by line
+// breaks, as xterm would: printable characters (those of several UTF-8
+// bytes take one column), which wrap at the last column unless ESC [?7l
+// has turned wrapping off, CR, LF, backspace, Tab (to the next multiple of
+// 8), ESC 7 and ESC 8 (the cursor saved and restored), ESC [ n A, B, C
+// and D (the cursor moved), ESC [ K and ESC [ J (erased to the end of the
+// row and of the screen) and ESC [?7h.  Other control characters show
+// nothing, other escape sequences are kept as "<ESC...>" so that a test
+// sees them.  A screen of `rows` > 0 scrolls up at its last row.  Where
+// `show_cursor`, a block shows where the cursor is.
+std::string rendered(const std::string& bytes, int columns, int rows = 0, bool show_cursor = false);
 
 #endif
