@@ -705,7 +705,8 @@ TEST(ProofLibrary, IsFoundFromTheProgramsOwnFileWhereverItIs) {
     fs::create_directories(program.parent_path());
     fs::copy_file(REGULA_FALSI_PROGRAM, program);
     // A root that the fast path cannot prove: only MPFI does.
-    const std::string replies = "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3";
+    const std::string replies =
+        "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3";
     const std::string ending =
         "\nModified Regula Falsi Method used 17 iterations.\nroot is 274526711958095.468750";
     Streams copy;
