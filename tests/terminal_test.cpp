@@ -879,7 +879,8 @@ TEST(Exit, LeavesNoMemoryBehind) {
                                  "--suppressions=" REGULA_FALSI_VALGRIND_SUPPRESSIONS " " +
                                  command.words()[0];
     // A root that only MPFI proves: the proof's library is opened.
-    const std::string replies = "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3";
+    const std::string replies =
+        "274526711957427.97 274526711959321.09 2.4594291537169811e-05 100 0.3";
     for (const bool typed : {true, false}) {
         const std::string line = typed ? valgrind : "printf '" + replies + "\\n' | " + valgrind;
         PseudoTerminal terminal({"/bin/sh", "-c", line});
