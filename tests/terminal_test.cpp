@@ -736,6 +736,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .expected = "root is 0.000000"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+#if defined(REGULA_FALSI_TMUX)
 // What tmux shows, or "" once it is gone: each row without its trailing
 // blanks, the empty rows at the bottom left out.
 std::string tmux_pane(const std::string& tmux) {
@@ -786,6 +787,7 @@ struct TmuxServer {
     std::string folder;
     std::string tmux;
 };
+#endif
 
 // tmux reflows the rows of a window that narrows, and with them a line
 // drawn after the prompts: the line is erased all the same, to the end of
