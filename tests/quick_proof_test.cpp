@@ -255,42 +255,57 @@ TEST(QuickProofCertify, LeavesEveryStatusTheMpfiProofDecides) {
 
 namespace {
 
-// Where cos(1/x) turns every few binary64 numbers, the last ends, x and the
-// spread points of a vicinity can all fall on one sign; the points that
-// the phase places near an extreme of the other sign find it.  Each point
-// placed lies within reach, and is no guess about the sign: only the fast
-// sign counts.
-TEST(QuickProofPhase, PlacesPointsOfTheOtherSignWhereTheFunctionTurnsFast) {
+// The points that the phase places lie within reach, and where the term
+// that turns fastest (sin(x^3) from x = 3^(-1/4) up, cos(1/x) below) is
+// near an extreme of the sign wanted: by the angle's slope where a turn
+// spans many binary64 numbers, by the best step of a few ulps where it
+// spans a few.  Where the angle per ulp is past telling, they are x's
+// neighbours.
+TEST(QuickProofPhase, PlacesPointsNearAnExtremeOfTheSignWanted) {
     const struct {
-        double a;
-        double b;
-        double criteria;
-        double relaxation;
+        const char* name;
+        double x;
+        double reach;
+        bool near_an_extreme;  // false: x's two neighbours
     } cases[] = {
-        {3.189953560332975e-17, 3.189953560281823e-17, 0.016, 0.9},  // 1/x: a turn in 14 ulps
-        {2.3131800606023226e-253, 2.313180063923759e-253, 0.00029, 0.5},
-        {320053.9885645603, 320053.9885644707, 0.021, 1.0},  // x^3: many ulps to a turn
+        {"x^3 by its slope", 1322.5363771338493, 1e-5, true},
+        {"1/x by its slope", 1.0e-3, 1e-4, true},
+        {"x^3 a turn in a few ulps", 320053.9885645603, 1e-9, true},
+        {"1/x a turn in a few ulps", 3.1899535602987479e-17, 8.18e-30, true},
+        {"x^3 past telling", 1e10, 1e-3, false},
     };
     for (const auto& c : cases) {
-        const regula_falsi::Solution s =
-            regula_falsi::solve(c.a, c.b, c.criteria, 1000, c.relaxation);
-        const Vicinity v{s.root, c.criteria, c.a, c.b};
-        const double reach = regula_falsi::distance_at_least(v);
         for (const Sign wanted : {Sign::negative, Sign::positive}) {
             double points[2];
-            const int count = regula_falsi::fast_phase_points(s.root, wanted, reach, points);
-            int found = 0;
-            for (int i = 0; i < count; ++i) {
-                EXPECT_TRUE(regula_falsi::shown_within(points[i], s.root, reach)) << c.a;
-                found += regula_falsi::fast_sign(points[i]) == wanted ? 1 : 0;
+            const int count = regula_falsi::fast_phase_points(c.x, wanted, c.reach, points);
+            ASSERT_EQ(count, 2) << c.name;
+            for (const double p : points) {
+                EXPECT_NE(p, c.x) << c.name;
+                EXPECT_LE(std::fabs(p - c.x), c.reach) << c.name;
+                if (!c.near_an_extreme) {
+                    EXPECT_TRUE(p == up(c.x) || p == down(c.x)) << c.name;
+                    continue;
+                }
+                regula_falsi::FastSteps steps{};
+                ASSERT_TRUE(regula_falsi::fast_steps(p, steps)) << c.name;
+                const regula_falsi::binary64::Range term =
+                    3.0 * c.x * c.x * c.x * c.x > 1.0 ? steps.sine : steps.cosine;
+                const double middle = 0.5 * (term.low + term.high);
+                EXPECT_GT(wanted == Sign::positive ? middle : -middle, 0.9)
+                    << c.name << " at " << p;
             }
-            EXPECT_GE(found, 1) << c.a << " wanted " << static_cast<int>(wanted);
         }
     }
-    // The first decides only with them: all its other points share a sign.
-    const regula_falsi::Solution s =
-        regula_falsi::solve(cases[0].a, cases[0].b, cases[0].criteria, 100, cases[0].relaxation);
-    const Vicinity v{s.root, cases[0].criteria, cases[0].a, cases[0].b};
+}
+
+// Where cos(1/x) turns every 14 ulps, the last ends, x and the spread
+// points of this vicinity all fall on one sign: only the points placed by
+// the phase decide it.
+TEST(QuickProofPhase, DecidesWhereEveryOtherPointHasOneSign) {
+    const double a = 3.189953560332975e-17;
+    const double b = 3.189953560281823e-17;
+    const regula_falsi::Solution s = regula_falsi::solve(a, b, 0.016, 100, 0.9);
+    const Vicinity v{s.root, 0.016, a, b};
     const Bracket last{std::fmin(s.last_a, s.last_b), std::fmax(s.last_a, s.last_b)};
     const auto sign = [](double x) { return regula_falsi::fast_sign(x); };
     EXPECT_EQ(regula_falsi::prove_quickly(sign, v, last), Proof::undecided);
