@@ -286,10 +286,15 @@ TEST(QuickProofPhase, PlacesPointsNearAnExtremeOfTheSignWanted) {
                     EXPECT_TRUE(p == up(c.x) || p == down(c.x)) << c.name;
                     continue;
                 }
+                // The nearest such extremes: within a turn of x, or within
+                // 32 ulps where a turn spans a few.
+                const bool cube = 3.0 * c.x * c.x * c.x * c.x > 1.0;
+                const double turn =
+                    2.0 * 3.141592653589793 / (cube ? 3.0 * c.x * c.x : 1.0 / (c.x * c.x));
+                EXPECT_LE(std::fabs(p - c.x), std::fmax(turn, 32.0 * (up(c.x) - c.x))) << c.name;
                 regula_falsi::FastSteps steps{};
                 ASSERT_TRUE(regula_falsi::fast_steps(p, steps)) << c.name;
-                const regula_falsi::binary64::Range term =
-                    3.0 * c.x * c.x * c.x * c.x > 1.0 ? steps.sine : steps.cosine;
+                const regula_falsi::binary64::Range term = cube ? steps.sine : steps.cosine;
                 const double middle = 0.5 * (term.low + term.high);
                 EXPECT_GT(wanted == Sign::positive ? middle : -middle, 0.9)
                     << c.name << " at " << p;
