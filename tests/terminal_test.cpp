@@ -431,7 +431,10 @@ std::string echo_of(const std::string& keys, const std::string& script) {
 TEST_P(ProgressLines, LeaveTheScreenAsWithoutThem) {
     const ScreenCase& c = GetParam();
     const ProgramCommand command;
-    if (long_searches_skipped(command)) {
+    // A search that Ctrl-C ends runs only until its line shows, about a
+    // second on any machine: every build runs those cases, a sample of all.
+    const bool ended_by_the_user = c.ending == Ending::ctrl_c || c.ending == Ending::ctrl_z;
+    if (!ended_by_the_user && long_searches_skipped(command)) {
         GTEST_SKIP() << "a search of seconds takes minutes under an emulator, and the native "
                         "build tests the same screen";
     }
